@@ -1,0 +1,44 @@
+#pragma once
+// A part of a GameObject. The engine calls the creation hooks; Behaviour adds the rest.
+
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct ComponentType;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const ComponentType* Type() const { return type_; }
+  // The registered type name, or "" for a type that is not registered.
+  const std::string& TypeName() const;
+
+  // Enabled flag: always true for plain components; Behaviour makes it switchable.
+  virtual bool IsEnabled() const { return true; }
+  bool IsActiveAndEnabled() const;
+
+  // Creation and teardown hooks, run by the engine.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Registry;
+  GameObject* gameObject_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool awoken_ = false;
+  bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The running game: clocks, objects, scenes, settings and the modules, stepped one frame at a time.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct EngineOptions {
+  std::filesystem::path assets;   // the assets folder
+  std::filesystem::path dataDir;  // persistent data; empty: no store on disk
+  bool headless = true;
+  std::optional<float> fixedDeltaTime;  // every frame takes this much unscaled time
+  std::uint64_t seed = 0;
+};
+
+class Engine {
+ public:
+  // Loads the project settings and the build list from the assets folder.
+  // Throws ContentError when they are missing or broken.
+  explicit Engine(EngineOptions options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this thread's game; there is one at a time.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  const EngineOptions& options() const { return options_; }
+  World& world() { return world_; }
+  Clock& clock() { return clock_; }
+  Registry& registry() { return registry_; }
+  Resources& resources() { return resources_; }
+  SceneManager& scenes() { return *scenes_; }
+  PreferenceStore& preferences() { return preferences_; }
+  RandomSource& random() { return random_; }
+  const ProjectSettings& project() const { return project_; }
+
+  template <class M, class... Args>
+  M& AddModule(Args&&... args) {
+    auto m = std::make_unique<M>(std::forward<Args>(args)...);
+    M& ref = *m;
+    modules_.push_back(std::move(m));
+    return ref;
+  }
+  template <class M>
+  M* FindModule() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<M*>(m.get())) return t;
+    return nullptr;
+  }
+
+  // One frame of unscaled time dt (capped at 1/3 s); the fixed frame time when set, else
+  // the wall time since the previous frame.
+  void RunFrame();
+  void RunFrame(float unscaledDeltaTime);
+
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  float MeasureFrameTime();
+
+  EngineOptions options_;
+  ProjectSettings project_;
+  Registry registry_;
+  Resources resources_;
+  World world_;
+  Clock clock_;
+  PreferenceStore preferences_;
+  RandomSource random_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::optional<double> lastWallTime_;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The engine's clocks. Read through the static accessors; the running Engine owns the state.
+
+#include <cstdint>
+
+namespace engine {
+
+struct DateTime {
+  // Seconds since the Unix epoch, local time.
+  double seconds = 0;
+  double operator-(const DateTime& other) const { return seconds - other.seconds; }
+};
+
+struct Clock {
+  float timeScale = 1;
+  float unscaledDeltaTime = 0;
+  float deltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  double time = 0;          // scaled seconds since start
+  double unscaledTime = 0;  // real seconds since start
+  double fixedAccumulator = 0;
+  std::int64_t frameCount = 0;
+  bool inFixedStep = false;
+  double startEpochSeconds = 0;  // wall clock at start, for the date-time clock
+};
+
+class Time {
+ public:
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  // Scaled frame time; inside a fixed step, the fixed step.
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float fixedDeltaTime();
+  static double time();
+  static double unscaledTime();  // also the real time since start
+  static double realtimeSinceStartup() { return unscaledTime(); }
+  static std::int64_t frameCount();
+  // Local date and time; in headless runs it advances with the simulated frames.
+  static DateTime Now();
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Owns every GameObject and runs their hooks in the engine's frame order.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+class Behaviour;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Takes a built hierarchy in and runs its creation hooks (Awake, OnEnable) at once.
+  GameObject& Adopt(std::unique_ptr<GameObject> root, Transform* parent = nullptr);
+  // Takes several roots in, then runs the creation hooks of all of them in order.
+  void AdoptAll(std::vector<std::unique_ptr<GameObject>> roots, int sceneIndex);
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(GameObject& object);
+  void DontDestroyOnLoad(GameObject& object);
+
+  // Every root in creation order, with its scene index (-1 for kept objects).
+  const std::vector<Transform*>& Roots() const { return roots_; }
+  std::vector<GameObject*> RootObjectsOfScene(int sceneIndex) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* Find(std::string_view name) const;  // active objects only, like a path-free lookup
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& go : objects_)
+      if (go->activeInHierarchy())
+        if (T* t = go->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& go : objects_)
+      if (go->activeInHierarchy())
+        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // The frame phases, called by Engine.
+  void RunPendingStarts();
+  void FixedUpdate();
+  void Update();
+  void RunScheduler(double scaledTime, double realTime);
+  void LateUpdate();
+  void FlushDestroys();
+  // Destroys every root of a scene at once (scene unload).
+  void UnloadScene(int sceneIndex);
+  void Clear();
+
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Called by GameObject and Behaviour when activation changes.
+  void OnActivationChanged(GameObject& object);
+  void OnEnabledChanged(Behaviour& behaviour);
+  void OnParentChanged(Transform& transform, Transform* oldParent);
+
+  // Errors thrown by hooks are reported here and do not stop the frame.
+  static void ReportHookError(const Component& c, const char* hook, const std::exception& e);
+
+ private:
+  void Register(GameObject& object);
+  void Activate(GameObject& object);            // hooks for a hierarchy that became active
+  void Deactivate(GameObject& object);          // OnDisable for a hierarchy that went inactive
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void QueueStart(Behaviour& b);
+  void TearDown(GameObject& object);            // OnDisable/OnDestroy, unlink, mark dead
+  template <class F>
+  void ForEachBehaviour(F&& hook);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Behaviour*> behaviours_;  // frame list; null slots are compacted at frame end
+  std::vector<Behaviour*> startQueue_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  Scheduler scheduler_;
+  bool frameListDirty_ = false;
+};
+
+}  // namespace engine
