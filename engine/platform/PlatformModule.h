@@ -1,0 +1,45 @@
+#pragma once
+// The platform frame step: pumps SDL events, handles quit, resize, F11 (fullscreen) and
+// F12 (screenshot request), and hands every event to subscribers (the input module).
+
+#include <functional>
+#include <memory>
+
+#include <SDL2/SDL_events.h>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Event.h"
+#include "engine/platform/Window.h"
+
+namespace engine {
+
+class PlatformModule : public EngineModule {
+ public:
+  using Listener = std::function<void(const SDL_Event&)>;
+
+  // Opens the window (or the offscreen one when headless). Throws WindowError when a real
+  // window cannot be opened.
+  explicit PlatformModule(const WindowOptions& options);
+  ~PlatformModule() override;
+
+  void BeginFrame() override;
+
+  // Every SDL event, in arrival order, during BeginFrame. Returns an id for Unsubscribe.
+  Subscription Subscribe(Listener listener) { return events_.Subscribe(std::move(listener)); }
+  void Unsubscribe(Subscription id) { events_.Unsubscribe(id); }
+  // Hands an event to the subscribers as if SDL had delivered it (scripted input, tests).
+  void Dispatch(const SDL_Event& event);
+
+  Window& window() { return *window_; }
+
+  // Raised when the player presses F12; the renderer writes a PNG into the data folder.
+  Event<> ScreenshotRequested;
+  // Raised after the window changed size (the new drawable size is in Screen).
+  Event<> Resized;
+
+ private:
+  std::unique_ptr<Window> window_;
+  Event<const SDL_Event&> events_;
+};
+
+}  // namespace engine

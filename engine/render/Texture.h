@@ -1,0 +1,87 @@
+#pragma once
+// Textures: RGBA8 pixels kept on the CPU and uploaded to GL when first drawn (or after
+// Apply). Row 0 is the bottom row, like GL. Render textures are camera targets whose
+// pixels can be read back into a texture.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture {
+ public:
+  Texture(int width, int height);  // transparent black
+  Texture(int width, int height, std::vector<std::uint8_t> rgba);
+  virtual ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Reads a PNG (or any format stb_image knows); throws ContentError on failure.
+  static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, const std::string& nameForErrors);
+  static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba);
+  // A 1x1 texture of one colour.
+  static std::shared_ptr<Texture> Solid(const Color& color);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+
+  FilterMode filterMode = FilterMode::Bilinear;
+  WrapMode wrapMode = WrapMode::Repeat;
+
+  // CPU pixels, RGBA8, bottom row first.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, const Color& c);
+  void SetPixels(std::vector<std::uint8_t> rgba);  // same size
+  void Resize(int width, int height);
+  // Uploads the CPU pixels on the next draw.
+  void Apply() { dirty_ = true; }
+  bool WritePng(const std::filesystem::path& file) const;
+
+  // The GL texture name, uploading first if needed; 0 without a GL context.
+  virtual unsigned GLHandle();
+
+ protected:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::string name_;
+  unsigned glTexture_ = 0;
+  std::uint64_t glGeneration_ = 0;  // the GL context the handle belongs to
+  bool dirty_ = true;
+};
+
+// A camera target with a depth buffer. Its colour lives on the GPU; ReadPixels copies it
+// into the CPU pixels (and into another texture with CopyTo).
+class RenderTexture : public Texture {
+ public:
+  RenderTexture(int width, int height, int depthBits = 24);
+  ~RenderTexture() override;
+
+  int depth() const { return depthBits_; }
+  // Brings the rendered colour back into pixels(); false without a GL context.
+  bool ReadPixels();
+  // Reads back and copies into dst (resized to match), then marks dst for upload.
+  bool ReadInto(Texture& dst);
+  std::shared_ptr<Texture> ToTexture();
+
+  unsigned GLHandle() override;
+  // The framebuffer to draw into; 0 without a GL context.
+  unsigned Framebuffer();
+
+ private:
+  void Create();
+  int depthBits_;
+  unsigned fbo_ = 0, depthRb_ = 0;
+};
+
+}  // namespace engine
