@@ -45,6 +45,7 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  friend class Scheduler;
   bool enabled_ = true;
   bool started_ = false;
   bool startQueued_ = false;

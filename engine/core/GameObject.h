@@ -34,8 +34,12 @@ class GameObject final : public Object {
   Transform& transform() { return *transform_; }
   const Transform& transform() const { return *transform_; }
   // Build index of the scene this object belongs to; -1 for objects kept across loads.
-  int sceneIndex() const { return sceneIndex_; }
+  int sceneIndex() const;
+  // Hands a child to this object while neither is in a world yet (scene building).
+  void AdoptChild(std::unique_ptr<GameObject> child);
   bool IsDestroying() const { return destroying_; }
+  // False while the object is still being built (scene loading), before any hook ran.
+  bool IsInWorld() const { return world_ != nullptr; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -114,6 +118,7 @@ class GameObject final : public Object {
   int sceneIndex_ = 0;
   World* world_ = nullptr;
   Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // until the world takes them
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -66,25 +66,28 @@ class World {
   void Clear();
 
   Scheduler& scheduler() { return scheduler_; }
+  int activeSceneIndex() const { return activeSceneIndex_; }
+  void SetActiveSceneIndex(int index) { activeSceneIndex_ = index; }
 
   // Called by GameObject and Behaviour when activation changes.
   void OnActivationChanged(GameObject& object);
   void OnEnabledChanged(Behaviour& behaviour);
   void OnParentChanged(Transform& transform, Transform* oldParent);
+  void OnComponentAdded(Component& component);
 
   // Errors thrown by hooks are reported here and do not stop the frame.
   static void ReportHookError(const Component& c, const char* hook, const std::exception& e);
 
  private:
   void Register(GameObject& object);
-  void Activate(GameObject& object);            // hooks for a hierarchy that became active
-  void Deactivate(GameObject& object);          // OnDisable for a hierarchy that went inactive
+  // Recomputes active-in-hierarchy below an object and runs the hooks of what changed.
+  void Propagate(GameObject& object, bool parentActive);
   void EnableComponent(Component& c);
-  void DisableComponent(Component& c);
+  void DisableComponent(Component& c, bool dropRoutines);
   void QueueStart(Behaviour& b);
   void TearDown(GameObject& object);            // OnDisable/OnDestroy, unlink, mark dead
   template <class F>
-  void ForEachBehaviour(F&& hook);
+  void ForEachStarted(F&& hook, const char* name);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
@@ -94,6 +97,7 @@ class World {
   std::vector<Component*> pendingComponentDestroy_;
   Scheduler scheduler_;
   bool frameListDirty_ = false;
+  int activeSceneIndex_ = 0;
 };
 
 }  // namespace engine

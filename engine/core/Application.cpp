@@ -1,0 +1,14 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+std::filesystem::path Application::persistentDataPath() { return Engine::Current().options().dataDir; }
+std::filesystem::path Application::streamingAssetsPath() { return Engine::Current().resources().root() / "StreamingAssets"; }
+std::filesystem::path Application::assetsPath() { return Engine::Current().resources().root(); }
+std::string Application::version() { return FERROLUNE_VERSION; }
+bool Application::isHeadless() { return Engine::Current().options().headless; }
+void Application::Quit() { Engine::Current().Quit(); }
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "engine/core/SceneBuilder.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxDepth = 64;  // nesting of children and prefabs; also stops prefab cycles
+}
+
+std::shared_ptr<const Json> ParseCache::Get(const std::filesystem::path& file, const std::string& assetPath) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = files_.find(assetPath); it != files_.end()) return it->second;
+  }
+  auto doc = std::make_shared<const Json>(ReadJsonFile(file, assetPath));
+  std::lock_guard lock(mutex_);
+  return files_.emplace(assetPath, std::move(doc)).first->second;
+}
+
+void ParseCache::Clear() {
+  std::lock_guard lock(mutex_);
+  files_.clear();
+}
+
+struct SceneBuilder::Scope {
+  IdMap ids;
+  ReadContext ctx;
+};
+
+SceneBuilder::SceneBuilder(const Registry& registry, Resources& resources, const ProjectSettings& project)
+    : registry_(registry), resources_(resources), project_(project) {}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const Json& document, const std::string& file) {
+  Scope scope;
+  scope.ctx.file = file;
+  scope.ctx.resources = &resources_;
+  scope.ctx.registry = &registry_;
+  if (!document.is_object()) scope.ctx.Fail("a scene file holds an object {\"objects\": [...]}");
+  for (auto it = document.begin(); it != document.end(); ++it)
+    if (it.key() != "objects") {
+      scope.ctx.field = it.key();
+      scope.ctx.Fail("unknown key");
+    }
+  std::vector<std::unique_ptr<GameObject>> roots;
+  if (document.contains("objects")) {
+    const Json& objects = document["objects"];
+    if (!objects.is_array()) {
+      scope.ctx.field = "objects";
+      scope.ctx.Fail("expected an array of objects");
+    }
+    for (const Json& entry : objects) roots.push_back(BuildObject(entry, scope, 0));
+  }
+  Resolve(scope);
+  return roots;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
+  Scope scope;
+  scope.ctx.file = prefab.path;
+  scope.ctx.resources = &resources_;
+  scope.ctx.registry = &registry_;
+  if (!prefab.document) scope.ctx.Fail("empty prefab");
+  auto root = BuildObject(*prefab.document, scope, 0);
+  Resolve(scope);
+  return root;
+}
+
+void SceneBuilder::Resolve(Scope& scope) {
+  // Deferred steps may queue more (event-list checks after their targets).
+  for (std::size_t i = 0; i < scope.ctx.deferred.size(); ++i) scope.ctx.deferred[i](scope.ids);
+  scope.ctx.deferred.clear();
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& entry, Scope& scope, int depth) {
+  ReadContext& c = scope.ctx;
+  if (!entry.is_object()) c.Fail("expected an object entry");
+  if (depth > kMaxDepth) c.Fail("objects nested too deeply (a prefab that contains itself?)");
+  if (entry.contains("prefab")) return BuildPrefabInstance(entry, scope, depth);
+
+  const std::string savedObject = c.object;
+  const auto name = entry.find("name");
+  auto go = std::make_unique<GameObject>(name != entry.end() && name->is_string() ? name->get<std::string>()
+                                                                                 : std::string("GameObject"));
+  c.object = go->name();
+  ApplyObjectFields(*go, entry, scope, false);
+  if (entry.contains("components")) ApplyComponents(*go, entry["components"], scope, false);
+  if (entry.contains("children")) AddChildren(*go, entry["children"], scope, depth);
+  c.object = savedObject;
+  return go;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildPrefabInstance(const Json& entry, Scope& scope, int depth) {
+  ReadContext& c = scope.ctx;
+  const std::string savedObject = c.object;
+  const auto name = entry.find("name");
+  c.object = name != entry.end() && name->is_string() ? name->get<std::string>() : std::string("(prefab instance)");
+  c.field = "prefab";
+  if (!entry["prefab"].is_string()) c.Fail("expected a prefab path");
+  std::shared_ptr<Prefab> prefab;
+  try {
+    prefab = resources_.Load<Prefab>(entry["prefab"].get<std::string>());
+  } catch (const ContentError& e) {
+    c.Fail(e.what());
+  }
+  // The template resolves its own ids; the overrides below resolve against this file.
+  Scope inner;
+  inner.ctx.file = prefab->path;
+  inner.ctx.resources = &resources_;
+  inner.ctx.registry = &registry_;
+  auto go = BuildObject(*prefab->document, inner, depth + 1);
+  Resolve(inner);
+  c.field.clear();
+  if (name != entry.end() && name->is_string()) go->SetName(name->get<std::string>());
+  c.object = go->name();
+  ApplyObjectFields(*go, entry, scope, true);
+  if (entry.contains("components")) ApplyComponents(*go, entry["components"], scope, true);
+  if (entry.contains("children")) AddChildren(*go, entry["children"], scope, depth);
+  c.object = savedObject;
+  return go;
+}
+
+void SceneBuilder::ApplyObjectFields(GameObject& go, const Json& entry, Scope& scope, bool isPrefabInstance) {
+  ReadContext& c = scope.ctx;
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& v = it.value();
+    c.field = key;
+    if (key == "name") {
+      if (!v.is_string()) c.Fail("expected a string");
+    } else if (key == "id") {
+      if (!v.is_string() || v.get<std::string>().empty()) c.Fail("expected a non-empty string");
+      if (!scope.ids.emplace(v.get<std::string>(), &go).second) c.Fail("id used twice");
+    } else if (key == "tag") {
+      if (!v.is_string()) c.Fail("expected a string");
+      if (!project_.HasTag(v.get<std::string>())) c.Fail("unknown tag \"" + v.get<std::string>() + "\"");
+      go.SetTag(v.get<std::string>());
+    } else if (key == "layer") {
+      int layer = -1;
+      if (v.is_number_integer()) layer = v.get<int>();
+      else if (v.is_string()) layer = project_.LayerIndex(v.get<std::string>());
+      if (layer < 0 || layer > 31) c.Fail("expected a layer name or a number 0 to 31");
+      go.SetLayer(layer);
+    } else if (key == "active") {
+      bool active = true;
+      Codec<bool>::Read(v, active, c);
+      go.SetActive(active);
+    } else if (key == "position") {
+      Vec3 p;
+      Codec<Vec3>::Read(v, p, c);
+      go.transform().SetLocalPosition(p);
+    } else if (key == "rotation") {
+      Quat q;
+      Codec<Quat>::Read(v, q, c);
+      go.transform().SetLocalRotation(q);
+    } else if (key == "scale") {
+      Vec3 s;
+      Codec<Vec3>::Read(v, s, c);
+      go.transform().SetLocalScale(s);
+    } else if (key == "components" || key == "children" || (isPrefabInstance && key == "prefab")) {
+      // handled by the caller
+    } else {
+      c.Fail("unknown key");
+    }
+  }
+  c.field.clear();
+}
+
+void SceneBuilder::ApplyComponents(GameObject& go, const Json& components, Scope& scope, bool mergeByType) {
+  ReadContext& c = scope.ctx;
+  c.field = "components";
+  if (!components.is_array()) c.Fail("expected an array of components");
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const Json& entry = components[i];
+    c.field = "components[" + std::to_string(i) + "]";
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+      c.Fail("a component needs a \"type\"");
+    const std::string typeName = entry["type"].get<std::string>();
+    const ComponentType* type = registry_.Find(typeName);
+    if (!type) c.Fail("unknown component type \"" + typeName + "\"");
+    Component* target = nullptr;
+    if (mergeByType)
+      for (auto& existing : go.components())
+        if (existing->Type() == type) {
+          target = existing.get();
+          break;
+        }
+    if (!target) {
+      if (!type->create) c.Fail("component type \"" + typeName + "\" cannot be created");
+      target = &go.AddComponent(registry_.Create(*type));
+    }
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      if (it.key() == "type") continue;
+      c.field = typeName + "." + it.key();
+      if (it.key() == "enabled") {
+        auto* b = dynamic_cast<Behaviour*>(target);
+        if (!b) c.Fail("this component cannot be switched off");
+        bool enabled = true;
+        Codec<bool>::Read(it.value(), enabled, c);
+        b->SetEnabled(enabled);
+        continue;
+      }
+      const FieldInfo* field = type->FindField(it.key());
+      if (!field) c.Fail("unknown field");
+      field->read(*target, it.value(), c);
+    }
+  }
+  c.field.clear();
+}
+
+void SceneBuilder::AddChildren(GameObject& go, const Json& children, Scope& scope, int depth) {
+  ReadContext& c = scope.ctx;
+  c.field = "children";
+  if (!children.is_array()) c.Fail("expected an array of objects");
+  c.field.clear();
+  for (const Json& child : children) go.AdoptChild(BuildObject(child, scope, depth + 1));
+}
+
+void SceneBuilder::CollectPrefabPaths(const Json& document, std::vector<std::string>& out) {
+  if (document.is_object()) {
+    if (auto it = document.find("prefab"); it != document.end() && it->is_string()) out.push_back(it->get<std::string>());
+    for (auto& v : document) CollectPrefabPaths(v, out);
+  } else if (document.is_array()) {
+    for (auto& v : document) CollectPrefabPaths(v, out);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/core/SceneManager.h"
+
+#include <deque>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine), builder_(engine.registry(), engine.resources(), engine.project()) {
+  const std::string file = "build.json";
+  const Json doc = ReadJsonFile(engine.resources().root() / file, file);
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    throw ContentError(file, "", "scenes", "expected {\"scenes\": [\"scenes/Name.scene\", ...]}");
+  for (const Json& entry : doc["scenes"]) {
+    if (!entry.is_string()) throw ContentError(file, "", "scenes", "expected scene paths");
+    const std::string path = entry.get<std::string>();
+    std::filesystem::path resolved;
+    try {
+      resolved = engine.resources().Resolve(path);
+    } catch (const ContentError& e) {
+      throw ContentError(file, "", "scenes", e.what());
+    }
+    std::error_code ec;
+    if (resolved.extension() != ".scene") throw ContentError(file, "", "scenes", "\"" + path + "\" is not a .scene file");
+    if (!std::filesystem::is_regular_file(resolved, ec))
+      throw ContentError(file, "", "scenes", "scene \"" + path + "\" not found");
+    buildList_.push_back(path);
+  }
+  if (buildList_.empty()) throw ContentError(file, "", "scenes", "the build lists no scene");
+}
+
+SceneManager::~SceneManager() {
+  for (auto& op : pending_)
+    if (op->worker.joinable()) op->worker.join();
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
+    throw ContentError("no scene with build index " + std::to_string(buildIndex));
+  const std::string& path = PathOf(buildIndex);
+  auto doc = cache_.Get(engine_.resources().Resolve(path), path);
+  Activate(buildIndex, *doc);
+}
+
+void SceneManager::Activate(int buildIndex, const Json& document) {
+  const std::string& path = PathOf(buildIndex);
+  // Built in full first: a broken file leaves the current scene as it was.
+  auto roots = builder_.BuildScene(document, path);
+  World& world = engine_.world();
+  if (active_.IsValid()) world.UnloadScene(active_.buildIndex);
+  world.SetActiveSceneIndex(buildIndex);
+  active_ = {buildIndex, path};
+  world.AdoptAll(std::move(roots), buildIndex);
+  sceneLoaded.Invoke(active_);
+}
+
+void SceneManager::ParseAhead(AsyncOperation& op, const std::string& assetPath) {
+  Resources& resources = engine_.resources();
+  op.progress_ = 0.05f;
+  auto doc = cache_.Get(resources.Resolve(assetPath), assetPath);
+  op.progress_ = 0.5f;
+  // Templates the scene names, and the ones they name, parsed ahead.
+  std::deque<std::string> queue;
+  std::vector<std::string> found;
+  SceneBuilder::CollectPrefabPaths(*doc, found);
+  queue.insert(queue.end(), found.begin(), found.end());
+  std::vector<std::string> seen;
+  while (!queue.empty()) {
+    const std::string prefab = queue.front();
+    queue.pop_front();
+    if (std::find(seen.begin(), seen.end(), prefab) != seen.end()) continue;
+    seen.push_back(prefab);
+    try {
+      auto prefabDoc = cache_.Get(resources.Resolve(prefab), prefab);
+      found.clear();
+      SceneBuilder::CollectPrefabPaths(*prefabDoc, found);
+      queue.insert(queue.end(), found.begin(), found.end());
+    } catch (const ContentError&) {
+      // Reported with the object and field when the scene is built.
+    }
+    op.progress_ = std::min(0.89f, 0.5f + 0.4f * static_cast<float>(seen.size()) /
+                                              static_cast<float>(seen.size() + queue.size() + 1));
+  }
+  op.document = std::move(doc);
+  op.progress_ = 0.9f;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
+    throw ContentError("no scene with build index " + std::to_string(buildIndex));
+  auto op = std::make_shared<AsyncOperation>();
+  op->buildIndex = buildIndex;
+  AsyncOperation* raw = op.get();
+  const std::string path = PathOf(buildIndex);
+  op->worker = std::thread([this, raw, path] {
+    try {
+      ParseAhead(*raw, path);
+    } catch (const std::exception& e) {
+      raw->error_ = e.what();
+    }
+    raw->parsed_ = true;
+  });
+  pending_.push_back(op);
+  return op;
+}
+
+void SceneManager::ActivateFinishedLoads() {
+  while (!pending_.empty() && pending_.front()->parsed_) {
+    std::shared_ptr<AsyncOperation> op = pending_.front();
+    pending_.erase(pending_.begin());
+    if (op->worker.joinable()) op->worker.join();
+    if (op->error_.empty()) {
+      try {
+        Activate(op->buildIndex, *op->document);
+      } catch (const std::exception& e) {
+        op->error_ = e.what();
+      }
+    }
+    if (!op->error_.empty()) fatalError_ = op->error_;
+    op->progress_ = 1.0f;
+    op->done_ = true;
+  }
+}
+
+}  // namespace engine
