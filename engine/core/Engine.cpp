@@ -28,7 +28,6 @@ Engine::Engine(EngineOptions options)
       resources_(CheckedAssets(options_.assets)),
       preferences_(options_.dataDir.empty() ? std::filesystem::path{} : options_.dataDir / "prefs.json"),
       random_(options_.seed) {
-  previous_ = g_current;
   g_current = this;
   clock_.startEpochSeconds =
       options_.headless || options_.fixedDeltaTime
@@ -39,7 +38,7 @@ Engine::Engine(EngineOptions options)
   try {
     scenes_ = std::make_unique<SceneManager>(*this);
   } catch (...) {
-    g_current = previous_;
+    g_current = nullptr;
     throw;
   }
 }
@@ -49,7 +48,7 @@ Engine::~Engine() {
   scenes_.reset();
   world_.Clear();
   modules_.clear();
-  if (g_current == this) g_current = previous_;
+  if (g_current == this) g_current = nullptr;
 }
 
 Engine& Engine::Current() {

@@ -36,7 +36,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this thread's game; there is one at a time.
+  // The engine of this thread's game: the one constructed last, until it is destroyed.
   static Engine& Current();
   static Engine* TryCurrent();
 
@@ -87,7 +87,6 @@ class Engine {
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::optional<double> lastWallTime_;
   bool quitRequested_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The executable's options.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::filesystem::path assets;
+  std::filesystem::path dataDir;
+  std::optional<int> level;
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  std::optional<std::int64_t> frames;
+  std::optional<float> fixedDeltaTime;
+  std::uint64_t seed = 0;
+  std::filesystem::path inputScript;
+  bool autopilot = false;
+  std::filesystem::path screenshot;
+  std::filesystem::path report;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError for an unknown option or a bad value.
+Options ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

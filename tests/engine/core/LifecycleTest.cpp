@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include "CoreFixture.h"
+#include "engine/core/Time.h"
+
+using ::testing::ElementsAre;
+using namespace coretest;
+
+namespace {
+
+class Stepper : public engine::Behaviour {
+ public:
+  void Start() override {
+    StartCoroutine([]() -> engine::Routine {
+      for (;;) {
+        Log().push_back("routine");
+        co_yield nullptr;
+      }
+    }());
+  }
+  void Update() override { Log().push_back("Update"); }
+  void LateUpdate() override { Log().push_back("LateUpdate"); }
+};
+
+}  // namespace
+
+TEST_F(CoreTest, CreationHooksRunAtInstantiationAndStartBeforeTheFirstStep) {
+  Spawn("a");
+  EXPECT_THAT(Log(), ElementsAre("a.Awake", "a.OnEnable"));
+  engine->RunFrame(0.02f);
+  EXPECT_THAT(Log(), ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(CoreTest, UpdateThenRoutinesThenLateUpdate) {
+  auto& go = world().CreateObject("s");
+  go.AddComponent<Stepper>();
+  engine->RunFrame(0.01f);  // Start runs the routine's first step
+  const auto from = Log().size();
+  engine->RunFrame(0.01f);
+  EXPECT_THAT(Since(from), ElementsAre("Update", "routine", "LateUpdate"));
+}
+
+TEST_F(CoreTest, FixedStepsFollowScaledTime) {
+  struct Case {
+    float timeScale, dt;
+    int frames, steps;
+  };
+  for (const Case c : {Case{1, 0.02f, 10, 10}, Case{1, 0.01f, 10, 5}, Case{0.5f, 0.04f, 10, 10}, Case{0, 0.02f, 10, 0},
+                       Case{2, 0.02f, 5, 10}}) {
+    SetUp();
+    Spawn("a");
+    engine::Time::SetTimeScale(c.timeScale);
+    for (int i = 0; i < c.frames; ++i) engine->RunFrame(c.dt);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "a.FixedUpdate"), c.steps)
+        << "time scale " << c.timeScale << ", frame " << c.dt;
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "a.Update"), c.frames);
+  }
+}
+
+TEST_F(CoreTest, FrameTimeIsCappedAndScaled) {
+  engine::Time::SetTimeScale(0.5f);
+  engine->RunFrame(2.0f);
+  EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 1.0f / 6.0f);
+  EXPECT_EQ(engine::Time::frameCount(), 1);
+}
+
+TEST_F(CoreTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  Recorder& r = Spawn("a");
+  engine::Ref<engine::GameObject> ref(r.gameObject());
+  engine->RunFrame(0.02f);
+  world().Destroy(r.gameObject());
+  EXPECT_TRUE(ref);
+  const auto from = Log().size();
+  engine->RunFrame(0.02f);
+  EXPECT_THAT(Since(from), ElementsAre("a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world().ObjectCount(), 0u);
+}
+
+TEST_F(CoreTest, InactiveObjectsGetNoHooksUntilActivated) {
+  auto go = std::make_unique<engine::GameObject>("a");
+  go->SetActive(false);
+  go->AddComponent<Recorder>().Label = "a";
+  engine::GameObject& obj = world().Adopt(std::move(go));
+  engine->RunFrame(0.02f);
+  EXPECT_TRUE(Log().empty());
+  obj.SetActive(true);
+  EXPECT_THAT(Log(), ElementsAre("a.Awake", "a.OnEnable"));
+}
+
+TEST_F(CoreTest, DeactivatingAParentDisablesItsChildrenOnce) {
+  Recorder& parent = Spawn("p");
+  Spawn("c", &parent.transform());
+  const auto from = Log().size();
+  parent.gameObject().SetActive(false);
+  EXPECT_THAT(Since(from), ElementsAre("p.OnDisable", "c.OnDisable"));
+  parent.gameObject().SetActive(true);
+  EXPECT_THAT(Since(from), ElementsAre("p.OnDisable", "c.OnDisable", "p.OnEnable", "c.OnEnable"));
+}
+
+TEST_F(CoreTest, DisabledBehavioursGetNoFrameHooks) {
+  Recorder& r = Spawn("a");
+  r.SetEnabled(false);
+  const auto from = Log().size();
+  engine->RunFrame(0.02f);
+  EXPECT_THAT(Since(from), ElementsAre());
+  r.SetEnabled(true);
+  engine->RunFrame(0.02f);
+  EXPECT_THAT(Since(from), ElementsAre("a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(CoreTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+  struct Spawner : engine::Behaviour {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      auto go = std::make_unique<engine::GameObject>("late");
+      go->AddComponent<Recorder>().Label = "late";
+      engine::Engine::Current().world().Adopt(std::move(go));
+    }
+  };
+  world().CreateObject("spawner").AddComponent<Spawner>();
+  engine->RunFrame(0.005f);
+  EXPECT_THAT(Log(), ElementsAre("late.Awake", "late.OnEnable"));
+  engine->RunFrame(0.005f);
+  EXPECT_THAT(Log(), ElementsAre("late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"));
+}
