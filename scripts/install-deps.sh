@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libstb-dev
   nlohmann-json3-dev nettle-dev libfmt-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgl1-mesa-dri libegl1
 )
 
 missing=()
