@@ -1,0 +1,45 @@
+#pragma once
+// A screen-space overlay canvas: its children are laid out in canvas units and drawn on top
+// of the cameras. Enabled (and on an active object) means drawn and clickable. Canvases draw
+// in ascending sortingOrder, equal orders in hierarchy order; a canvas inside another one
+// draws with its parent, in hierarchy order, and hides its subtree when disabled.
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine {
+
+class Transform;
+
+class Canvas : public Behaviour {
+ public:
+  int sortingOrder = 0;
+
+  // Screen pixels per canvas unit: from the CanvasScaler on this object, else 1. A canvas
+  // inside another one uses the outer canvas's factor.
+  float scaleFactor() const;
+  // The canvas size in canvas units (the screen divided by the scale factor).
+  Vec2 size() const;
+  // The outermost canvas this one belongs to (itself when it is a root canvas).
+  const Canvas& rootCanvas() const;
+  bool isRootCanvas() const;
+  // The root canvas's frame: centred on the screen, covering it.
+  UiFrame frame() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Enabled root canvases of active objects, in drawing order (lowest first).
+  static std::vector<Canvas*> ActiveRootCanvases();
+  // True when t carries a canvas and no ancestor does.
+  static bool IsCanvasRoot(const Transform& t);
+  // The whole screen in pixels, origin lower left, scale 1.
+  static UiFrame ScreenFrame();
+  // The screen size in pixels.
+  static Vec2 ScreenSize();
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// How a canvas's reference layout is scaled to the screen. The default follows Unity's
+// "scale with screen size" with a 1920 x 1080 reference, matching width and height
+// half and half: factor = 2 ^ lerp(log2(W / 1920), log2(H / 1080), 0.5).
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class CanvasScaler : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  float scaleFactor = 1;  // ConstantPixelSize
+  Vec2 referenceResolution{1920, 1080};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
+
+  // Screen pixels per canvas unit on a screen of that size; 1 for an empty screen.
+  float ScaleFor(const Vec2& screenSize) const;
+};
+
+}  // namespace engine

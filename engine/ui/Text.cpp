@@ -1,0 +1,59 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/render/Overlay.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Font* Text::font() {
+  try {
+    return Font::Default(bold).get();
+  } catch (const std::exception&) {
+    return nullptr;  // no font file: the label draws nothing
+  }
+}
+
+const TextLayout* Text::LayoutFor(Cached& cache, const Key& key) {
+  if (cache.valid && cache.key == key) return &cache.layout;
+  Font* f = font();
+  if (!f) return nullptr;
+  cache.layout = f->Layout(key.text, key.fontSize, key.width, key.height, key.alignment, key.wrap, key.limit);
+  cache.key = key;
+  cache.valid = true;
+  return &cache.layout;
+}
+
+int Text::characterCount() const { return static_cast<int>(DecodeUtf8(text).size()); }
+
+float Text::preferredWidth() {
+  const Key key{text, static_cast<float>(fontSize), 1e9f, 1e9f, TextAnchor::UpperLeft, false, bold, -1};
+  const TextLayout* l = LayoutFor(measured_, key);
+  return l ? l->preferredSize.x : 0.0f;
+}
+
+float Text::preferredHeight() {
+  const RectTransform* rt = rectTransform();
+  const float width = rt ? rt->rect().width : 1e9f;
+  const Key key{text, static_cast<float>(fontSize), wrap ? width : 1e9f, 1e9f, TextAnchor::UpperLeft, wrap, bold, -1};
+  const TextLayout* l = LayoutFor(measured_, key);
+  return l ? l->preferredSize.y : 0.0f;
+}
+
+void Text::Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) {
+  if (text.empty() || maxVisibleCharacters == 0 || fontSize <= 0 || canvasScale <= 0) return;
+  // Laid out at the canvas's pixel size; the local scales (a pulsing button) are applied as
+  // a transform so the glyph atlas stays the same.
+  const Vec2 size = frame.rect.size() * canvasScale;
+  const Key key{text, fontSize * canvasScale, size.x, size.y, alignment, wrap, bold, maxVisibleCharacters};
+  const TextLayout* layout = LayoutFor(drawn_, key);
+  if (!layout || layout->glyphs.empty()) return;
+  const Vec2 origin = frame.origin + frame.rect.min() * canvasScale;
+  const Vec2 extra = frame.scale / canvasScale;
+  std::optional<Transform2D> transform;
+  if (std::abs(extra.x - 1) > 1e-4f || std::abs(extra.y - 1) > 1e-4f) transform = Transform2D{frame.origin, 0, extra};
+  overlay.AddText(*layout, origin, drawColor(), transform);
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The UI as an engine module. Each frame it lays out the canvases, takes the touches (the
+// mouse acts as touch 0) from the input module and sends pointer down / up / click / drag
+// events to the topmost target under each pointer, and fills the renderer's overlay with the
+// enabled canvases in sorting order. Add it after the input and render modules.
+//
+// Routing: the topmost graphic that catches pointers (later canvases in sort order, then
+// later siblings, then children over their parent) decides; its nearest enabled handler on
+// the way up gets the events. Disabled canvases and inactive objects catch nothing; a
+// non-interactable button still catches the pointer but does not click. A drag that starts
+// on a scroll list cancels the click of the button it started on.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine {
+
+class Component;
+class Graphic;
+class Overlay;
+class Transform;
+
+class UiModule : public EngineModule {
+ public:
+  UiModule();
+  ~UiModule() override;
+  UiModule(const UiModule&) = delete;
+  UiModule& operator=(const UiModule&) = delete;
+
+  // The UI module of the current engine, or null.
+  static UiModule* Current();
+
+  void BeginFrame() override;
+  void Render() override;
+
+  // Whether BeginFrame reads the input module's touches (tests feed Pointer instead).
+  bool readInput = true;
+  // How far (pixels) a held pointer moves before it drags.
+  float dragThreshold = 10;
+
+  // Sends one pointer event through the canvases now.
+  void Pointer(int pointerId, const Vec2& position, TouchPhase phase);
+  // Whether a pointer is down (went down and has not ended).
+  bool IsPointerDown(int pointerId) const { return pointers_.contains(pointerId); }
+
+  // The topmost graphic that catches pointers at a screen position, or null.
+  Graphic* Raycast(const Vec2& screenPosition);
+  bool IsPointerOverUi(const Vec2& screenPosition) { return Raycast(screenPosition) != nullptr; }
+  // The component that would take a press (or a drag) at a screen position, or null.
+  Component* FindPressTarget(const Vec2& screenPosition);
+
+  // Clicks the first active, interactable button on a shown canvas whose object has that
+  // name (scripted input); false when there is none.
+  bool PressButton(const std::string& objectName);
+
+  // Lays out every shown canvas (content size fitters, then layout groups).
+  void UpdateLayout();
+  // Adds the draws of every shown canvas, in sorting order.
+  void Paint(Overlay& overlay);
+
+ private:
+  struct PointerState {
+    PointerEventData data;
+    Ref<Component> press;
+    Ref<Component> drag;
+    bool eligibleForClick = false;
+    bool inside = false;
+  };
+
+  void ConnectRenderer();
+  void Down(PointerState& s);
+  void Move(PointerState& s);
+  void Up(PointerState& s, bool canceled);
+
+  bool painterConnected_ = false;
+  std::map<int, PointerState> pointers_;
+  std::shared_ptr<UiModule*> self_;
+};
+
+}  // namespace engine
