@@ -42,6 +42,7 @@ inline constexpr Vec3 Right{1, 0, 0};
 float Clamp01(float v);
 // Interpolation clamped to the end values.
 float Lerp(float a, float b, float t);
+Vec2 Lerp(const Vec2& a, const Vec2& b, float t);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 Quat Slerp(const Quat& a, const Quat& b, float t);
 float LerpUnclamped(float a, float b, float t);
