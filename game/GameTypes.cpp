@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/level/CameraShake.h"
+#include "game/level/MobileTouch.h"
 
 namespace Game {
 
@@ -12,6 +13,13 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("MaxRotShake", &Camera::CameraShake::MaxRotShake)
       .Field("Frequency", &Camera::CameraShake::Frequency)
       .Field("TraumaExponent", &Camera::CameraShake::TraumaExponent);
+  r.Register<Player::MobileTouch>("MobileTouch")
+      .Field("TakeInput", &Player::MobileTouch::TakeInput)
+      .Field("Left", &Player::MobileTouch::Left)
+      .Field("Right", &Player::MobileTouch::Right)
+      .Field("Padding", &Player::MobileTouch::Padding)
+      .Field("ReleaseTime", &Player::MobileTouch::ReleaseTime)
+      .Field("FadeTime", &Player::MobileTouch::FadeTime);
 }
 
 }  // namespace Game

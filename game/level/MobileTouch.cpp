@@ -1,0 +1,110 @@
+#include "game/level/MobileTouch.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "game/foundation/CoroutineExtension.h"
+
+namespace Player {
+
+namespace {
+
+using Coroutine::CoroutineExtension;
+
+// Rectangle sizes are in canvas units; touches come in screen pixels.
+float CanvasScale(const engine::RectTransform& rect) {
+  const auto* canvas = rect.gameObject().GetComponentInParent<engine::Canvas>();
+  return canvas ? canvas->scaleFactor() : 1.0f;
+}
+
+void Measure(JoystickData& data, bool horizontal) {
+  data.BgImg = data.BgRect->gameObject().GetComponent<engine::Image>();
+  data.KnobImg = data.KnobRect->gameObject().GetComponent<engine::Image>();
+  if (data.BgImg) data.BgImgColor = data.BgImg->color;
+  if (data.KnobImg) data.KnobImgColor = data.KnobImg->color;
+  const int axis = horizontal ? 0 : 1;
+  data.BgSize = data.BgRect->rect().size()[axis] * CanvasScale(*data.BgRect);
+  data.KnobSize = data.KnobRect->rect().size()[axis] * CanvasScale(*data.KnobRect);
+}
+
+void StopTween(Coroutine::CoroutineController::Ptr& tween) {
+  if (tween && tween->CurrentState != Coroutine::State::Finished) tween->Stop();
+}
+
+}  // namespace
+
+void MobileTouch::Awake() {
+  Instance = this;
+  Measure(Left, true);
+  Measure(Right, false);
+  Left.BgRect->gameObject().SetActive(false);
+  Right.BgRect->gameObject().SetActive(false);
+}
+
+void MobileTouch::Update() {
+  if (!TakeInput) return;
+  const float half = static_cast<float>(engine::Screen::width()) / 2.0f;
+  for (const engine::Touch& touch : engine::Input::touches()) {
+    const bool horizontal = touch.position.x < half;
+    JoystickData& data = horizontal ? Left : Right;
+    switch (touch.phase) {
+      case engine::TouchPhase::Began: OnDragBegin(data, touch.position); break;
+      case engine::TouchPhase::Moved: OnDrag(data, touch.position, horizontal); break;
+      case engine::TouchPhase::Ended:
+      case engine::TouchPhase::Canceled: OnDragEnd(data); break;
+      case engine::TouchPhase::Stationary: break;
+    }
+  }
+}
+
+void MobileTouch::OnDragBegin(JoystickData& data, const engine::Vec2& touchPos) {
+  data.TouchPos = touchPos;
+  StopTween(data.CoroutineMove);
+  StopTween(data.CoroutineFade);
+  data.BgRect->gameObject().SetActive(true);
+  if (data.BgImg) data.BgImg->color = data.BgImgColor;
+  if (data.KnobImg) data.KnobImg->color = data.KnobImgColor;
+  data.BgRect->SetScreenPosition(touchPos);
+}
+
+void MobileTouch::OnDrag(JoystickData& data, const engine::Vec2& touchPos, bool horizontal) {
+  const int axis = horizontal ? 0 : 1;
+  const float centre = data.BgRect->screenPosition()[axis];
+  const float pad = Padding[axis];
+  const float min = centre - data.BgSize / 2 + data.KnobSize / 2 + pad;
+  const float max = centre + data.BgSize / 2 - data.KnobSize / 2 - pad;
+  engine::Vec2 knob = data.TouchPos;
+  knob[axis] = std::clamp(touchPos[axis], min, max);
+  data.KnobRect->SetScreenPosition(knob);
+  data.Value = 2 * (data.KnobRect->screenPosition()[axis] - min) / (max - min) - 1;
+}
+
+void MobileTouch::OnDragEnd(JoystickData& data) {
+  data.Value = 0;
+  JoystickData* joystick = &data;
+  data.CoroutineMove =
+      CoroutineExtension::CreateCoroutine(
+          *this, 1.0f / ReleaseTime,
+          [joystick](float t) {
+            const auto from = joystick->KnobRect->screenPosition();
+            joystick->KnobRect->SetScreenPosition(engine::math::Lerp(from, joystick->BgRect->screenPosition(), t));
+          })
+          ->SetTimescale(CoroutineExtension::ScaledFrameTime);
+  data.CoroutineMove->OnComplete([this, joystick] {
+    joystick->CoroutineFade =
+        CoroutineExtension::CreateCoroutine(
+            *this, 1.0f / FadeTime,
+            [joystick](float t) {
+              const engine::Color clear{0, 0, 0, 0};
+              if (joystick->BgImg) joystick->BgImg->color = engine::Lerp(joystick->BgImg->color, clear, t);
+              if (joystick->KnobImg) joystick->KnobImg->color = engine::Lerp(joystick->KnobImg->color, clear, t);
+            })
+            ->SetTimescale(CoroutineExtension::ScaledFrameTime);
+    joystick->CoroutineFade->OnComplete([joystick] { joystick->BgRect->gameObject().SetActive(false); });
+  });
+}
+
+}  // namespace Player
