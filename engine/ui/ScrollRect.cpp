@@ -46,7 +46,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   RectTransform* c = content.Get();
   if (!c) return;
   dragging_ = true;
-  pointerStart_ = e.position;
+  pointerStart_ = e.pressPosition;  // the content follows the finger from where it went down
   contentStart_ = c->screenPosition();
 }
 
