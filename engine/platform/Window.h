@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Event.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -55,6 +57,10 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
   // Why there is no GL context, for the log; empty when there is one.
   const std::string& glError() const { return glError_; }
+
+  // Raised first thing in the destructor, while the GL context is still current, so GPU
+  // objects can be released in it.
+  Event<> Closing;
 
  private:
   WindowOptions options_;

@@ -2,6 +2,15 @@
 // The renderer as an engine module: each frame draws every enabled camera of active objects
 // in depth order, then the overlay, and presents. Without a GL context (no window, or the
 // offscreen driver could not give one) it runs as the null renderer: same API, no pixels.
+//
+// Wiring a game (once, before any scene loads):
+//   engine::WindowOptions w;  w.width = 1280; w.height = 720; w.headless = headless;
+//   engine::RenderModule& render = engine::CreateWindowAndRenderer(engine, w);
+//   ... add the input module (it subscribes to the platform module) and the UI module ...
+//   ... at exit: render.SaveScreenshot("out.png");
+// CreateRenderer / CreateWindowAndRenderer also register the render component types
+// (RegisterRenderTypes) and asset loaders (RegisterRenderLoaders) with the engine, and set
+// the quality presets from the project's quality levels.
 
 #include <filesystem>
 #include <functional>
@@ -11,18 +20,20 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Event.h"
 #include "engine/render/Overlay.h"
+#include "engine/platform/Window.h"
 
 namespace engine {
 
 class Engine;
-class Window;
 class Camera;
 class GLRenderer;
+class PlatformModule;
 
 class RenderModule : public EngineModule {
  public:
-  // window may be null (or have no GL): the null renderer.
-  explicit RenderModule(Window* window);
+  // window may be null (or have no GL): the null renderer. F12 screenshots come from
+  // platform when given (else from the current engine's platform module).
+  explicit RenderModule(Window* window, PlatformModule* platform = nullptr);
   ~RenderModule() override;
 
   void Render() override;
@@ -33,8 +44,11 @@ class RenderModule : public EngineModule {
   Subscription AddOverlayPainter(std::function<void(Overlay&)> painter) { return painters_.Subscribe(std::move(painter)); }
   void RemoveOverlayPainter(Subscription id) { painters_.Unsubscribe(id); }
 
-  // Writes a PNG of the last presented frame; false when there is none (null renderer).
+  // Writes a PNG of the last presented frame; false when there is none (null renderer)
+  // or the file cannot be written.
   bool SaveScreenshot(const std::filesystem::path& file);
+  // The last presented frame as a texture (RGBA8, bottom row first); null when there is none.
+  std::shared_ptr<Texture> CaptureFrame();
   // Renders one camera now into its target (Camera::Render()).
   void RenderCamera(Camera& camera);
   // Frames presented so far.
@@ -43,16 +57,25 @@ class RenderModule : public EngineModule {
   GLRenderer* gl() { return gl_.get(); }
 
  private:
+  void WriteRequestedScreenshot();
+  void OnWindowClosing();
+
   Window* window_ = nullptr;
+  PlatformModule* platform_ = nullptr;
   std::unique_ptr<GLRenderer> gl_;
   Overlay overlay_;
   Event<Overlay&> painters_;
   Subscription screenshotSub_ = 0;
+  Subscription closingSub_ = 0;
   bool screenshotPending_ = false;
   int framesRendered_ = 0;
 };
 
 // Adds the renderer to the engine: the GL one when window has a GL context, else the null one.
 RenderModule& CreateRenderer(Engine& engine, Window* window);
+// Adds the platform module (the window, or the offscreen one when options.headless) and the
+// renderer on it. Headless never fails: without GL it gives the null renderer. A real window
+// that cannot be opened throws WindowError.
+RenderModule& CreateWindowAndRenderer(Engine& engine, const WindowOptions& options);
 
 }  // namespace engine

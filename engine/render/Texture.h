@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class Texture {
 
   FilterMode filterMode = FilterMode::Bilinear;
   WrapMode wrapMode = WrapMode::Repeat;
+  bool mipmaps = true;
 
   // CPU pixels, RGBA8, bottom row first.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
@@ -47,6 +49,10 @@ class Texture {
   // Uploads the CPU pixels on the next draw.
   void Apply() { dirty_ = true; }
   bool WritePng(const std::filesystem::path& file) const;
+  // Copies a rectangle of the active render texture (RenderTexture::active) into these
+  // pixels at (destX, destY); call Apply afterwards to use it for drawing. False when no
+  // render texture is active or nothing could be read.
+  bool ReadPixels(const Rect& source, int destX, int destY);
 
   // The GL texture name, uploading first if needed; 0 without a GL context.
   virtual unsigned GLHandle();
@@ -66,6 +72,14 @@ class RenderTexture : public Texture {
  public:
   RenderTexture(int width, int height, int depthBits = 24);
   ~RenderTexture() override;
+
+  // The render target that ReadPixels and clearing use; held weakly.
+  static std::shared_ptr<RenderTexture> GetActive();
+  static void SetActive(const std::shared_ptr<RenderTexture>& target);
+  // Clears the active target's colour (and its CPU copy) to a colour.
+  static void ClearActive(const Color& color = Color::Clear());
+  // Frees the GPU storage; it is made again when next drawn into.
+  void Release();
 
   int depth() const { return depthBits_; }
   // Brings the rendered colour back into pixels(); false without a GL context.

@@ -1,0 +1,99 @@
+// Shared by every shader: frame uniforms, lighting, shadows, fog and the dissolve mask.
+// Written for GLSL 3.30 core and GLSL ES 3.00 alike (the version line is added by the engine).
+
+uniform mat4 u_model;
+uniform mat4 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform float u_time;
+
+uniform vec3 u_lightDir;       // the direction the light travels
+uniform vec3 u_lightColor;     // colour times intensity
+uniform vec3 u_ambient;
+uniform vec4 u_fog;            // rgb colour, a density (0: no fog)
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowStrength;  // 0: no shadows
+uniform int u_shadowSamples;
+uniform vec2 u_shadowTexel;
+
+uniform float u_dissolve;      // fragments with noise at or above it are cut away
+uniform vec4 u_dissolveEdgeColor;
+uniform float u_dissolveEdgeWidth;
+uniform float u_dissolveScale;
+
+#ifdef FRAGMENT
+uniform sampler2DShadow u_shadowMap;
+
+float ferroHash(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float ferroValueNoise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = mix(ferroHash(i + vec3(0.0, 0.0, 0.0)), ferroHash(i + vec3(1.0, 0.0, 0.0)), f.x);
+  float b = mix(ferroHash(i + vec3(0.0, 1.0, 0.0)), ferroHash(i + vec3(1.0, 1.0, 0.0)), f.x);
+  float c = mix(ferroHash(i + vec3(0.0, 0.0, 1.0)), ferroHash(i + vec3(1.0, 0.0, 1.0)), f.x);
+  float d = mix(ferroHash(i + vec3(0.0, 1.0, 1.0)), ferroHash(i + vec3(1.0, 1.0, 1.0)), f.x);
+  return mix(mix(a, b, f.y), mix(c, d, f.y), f.z);
+}
+
+// Noise in 0 … 1.
+float ferroNoise(vec3 p) {
+  float n = 0.5 * ferroValueNoise(p) + 0.25 * ferroValueNoise(p * 2.03 + vec3(1.7)) +
+            0.125 * ferroValueNoise(p * 4.01 + vec3(3.1));
+  return clamp(n / 0.875, 0.0, 0.999);
+}
+
+// Cuts the fragment away where the noise passes the dissolve value and lights the edge.
+vec3 ApplyDissolve(vec3 color, vec3 objectPos) {
+  if (u_dissolve > 1.0 + u_dissolveEdgeWidth) return color;
+  float n = ferroNoise(objectPos * u_dissolveScale);
+  if (n >= u_dissolve) discard;
+  float edge = 1.0 - smoothstep(0.0, max(u_dissolveEdgeWidth, 1e-4), u_dissolve - n);
+  return mix(color, u_dissolveEdgeColor.rgb * 1.6, edge);
+}
+
+float ShadowTap(vec3 c, vec2 offset) {
+  return texture(u_shadowMap, vec3(c.xy + offset * u_shadowTexel, c.z));
+}
+
+float ShadowFactor(vec3 worldPos, vec3 normal) {
+  if (u_shadowStrength <= 0.0) return 1.0;
+  vec4 sp = u_shadowMatrix * vec4(worldPos + normal * 0.04, 1.0);
+  vec3 c = sp.xyz / sp.w;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float lit = 0.0;
+  if (u_shadowSamples <= 1) {
+    lit = ShadowTap(c, vec2(0.0));
+  } else if (u_shadowSamples <= 4) {
+    lit = 0.25 * (ShadowTap(c, vec2(-0.75, -0.75)) + ShadowTap(c, vec2(0.75, -0.75)) +
+                  ShadowTap(c, vec2(-0.75, 0.75)) + ShadowTap(c, vec2(0.75, 0.75)));
+  } else {
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) lit += ShadowTap(c, vec2(float(x), float(y)) * 1.25);
+    lit /= 9.0;
+  }
+  return mix(1.0, lit, u_shadowStrength);
+}
+
+vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {
+  vec3 l = -u_lightDir;
+  float ndl = max(dot(n, l), 0.0);
+  float shadow = ShadowFactor(worldPos, n);
+  vec3 v = normalize(u_cameraPos - worldPos);
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * ndl;
+  return albedo * (u_ambient + u_lightColor * ndl * shadow) + u_lightColor * spec * shadow * 0.5;
+}
+
+vec3 ApplyFog(vec3 color, vec3 worldPos) {
+  if (u_fog.a <= 0.0) return color;
+  float d = length(worldPos - u_cameraPos) * u_fog.a;
+  float f = clamp(exp(-d * d), 0.0, 1.0);
+  return mix(u_fog.rgb, color, f);
+}
+#endif

@@ -1,0 +1,16 @@
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec3 v_objectPos;
+
+void main() {
+  vec4 wp = u_model * vec4(a_position, 1.0);
+  v_worldPos = wp.xyz;
+  v_normal = mat3(u_normalMatrix) * a_normal;
+  v_uv = a_uv;
+  v_objectPos = a_position;
+  gl_Position = u_viewProj * wp;
+}

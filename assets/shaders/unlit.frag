@@ -1,0 +1,14 @@
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec3 v_objectPos;
+out vec4 fragColor;
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+
+void main() {
+  vec4 c = _Color * texture(_MainTex, v_uv);
+  vec3 rgb = ApplyDissolve(c.rgb, v_objectPos);
+  fragColor = vec4(ApplyFog(rgb, v_worldPos), c.a);
+}

@@ -1,0 +1,45 @@
+#include "engine/platform/PlatformModule.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+PlatformModule::PlatformModule(const WindowOptions& options) : window_(std::make_unique<Window>(options)) {}
+
+PlatformModule::~PlatformModule() = default;
+
+void PlatformModule::BeginFrame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void PlatformModule::Dispatch(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (Engine* e = Engine::TryCurrent()) e->Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+        window_->RefreshSize();
+        Resized.Invoke();
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!event.key.repeat) {
+        if (event.key.keysym.sym == SDLK_F11) {
+          window_->ToggleFullscreen();
+          Resized.Invoke();
+        } else if (event.key.keysym.sym == SDLK_F12) {
+          ScreenshotRequested.Invoke();
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  events_.Invoke(event);
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The OpenGL 3.3 forward renderer behind RenderModule: frame targets at the render scale,
+// the shadow map, scene passes per camera, post-processing, the overlay and presenting.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/PostProcessing.h"
+
+namespace engine {
+
+class Camera;
+class Window;
+class Shader;
+class Texture;
+
+class GLRenderer {
+ public:
+  explicit GLRenderer(Window& window);
+  ~GLRenderer();
+  GLRenderer(const GLRenderer&) = delete;
+  GLRenderer& operator=(const GLRenderer&) = delete;
+
+  // Sizes the frame targets for a screen of width x height pixels and clears them.
+  void BeginFrame(int width, int height);
+  // Draws one camera into its render texture, or into the frame's 3D view.
+  void DrawCamera(Camera& camera);
+  // Post-processing, the overlay, then the frame goes to the window.
+  void FinishFrame(const Overlay& overlay, const PostProcessProfile& profile);
+  void Present();
+  // The last finished frame, RGBA8 bottom row first; false before the first frame.
+  bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+  struct Stats {
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Target {
+    unsigned fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  void EnsureTarget(Target& t, int w, int h, bool withDepthTexture);
+  void DestroyTarget(Target& t);
+  void EnsureShadowMap(int size);
+  void DrawOverlay(const Overlay& overlay);
+  void DrawSky(const Camera& camera, const Mat4& viewProj);
+
+  Window& window_;
+  Target scene_, frame_;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+  unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, textVao_ = 0, textVbo_ = 0;
+  std::shared_ptr<Texture> white_;
+  std::vector<float> uiVertices_;
+  Mat4 prevViewProj_{1};
+  Mat4 lastViewProj_{1};
+  Vec2 lastClip_{0.3f, 1000};
+  bool havePrev_ = false;
+  bool frameReady_ = false;
+  int screenW_ = 0, screenH_ = 0;
+  Stats stats_;
+};
+
+}  // namespace engine

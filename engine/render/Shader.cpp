@@ -1,0 +1,182 @@
+#include "engine/render/Shader.h"
+
+#include <epoxy/gl.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/render/GLContext.h"
+
+namespace engine {
+namespace {
+
+struct PropertyTable {
+  std::map<std::string, int, std::less<>> ids;
+  std::vector<std::string> names;
+};
+PropertyTable& Properties() {
+  static PropertyTable table;
+  return table;
+}
+
+struct ShaderInfo {
+  const char* name;
+  ShaderState state;
+};
+const std::vector<ShaderInfo>& Table() {
+  static const std::vector<ShaderInfo> table = {
+      {"lit", {}},
+      {"dissolve", {RenderQueue::Geometry, false, true, true, true, true}},
+      {"grass", {RenderQueue::Geometry, false, true, false, false, false}},
+      {"zone", {RenderQueue::Transparent, true, false, false, false, false}},
+      {"unlit", {}},
+      {"sky", {RenderQueue::Background, false, false, false, false, false}},
+      {"ui", {RenderQueue::Overlay, true, false, false, false, false}},
+      {"text", {RenderQueue::Transparent, true, false, false, false, false}},
+      {"shadow", {}},
+      {"post", {RenderQueue::Overlay, false, false, false, false, false}},
+  };
+  return table;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(file.string(), "", "", "missing shader source");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+unsigned CompileStage(GLenum type, const std::string& source, const std::string& name) {
+  const unsigned s = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[4096] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error("shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                             " does not compile: " + log);
+  }
+  return s;
+}
+
+}  // namespace
+
+int Shader::PropertyToID(std::string_view name) {
+  auto& t = Properties();
+  auto it = t.ids.find(name);
+  if (it != t.ids.end()) return it->second;
+  const int id = static_cast<int>(t.names.size());
+  t.names.emplace_back(name);
+  t.ids.emplace(std::string(name), id);
+  return id;
+}
+
+const std::string& Shader::PropertyName(int id) {
+  static const std::string none;
+  auto& t = Properties();
+  return id >= 0 && id < static_cast<int>(t.names.size()) ? t.names[static_cast<std::size_t>(id)] : none;
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+  static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  for (auto& info : Table())
+    if (name == info.name) {
+      auto s = std::shared_ptr<Shader>(new Shader(info.name, info.state));
+      cache.emplace(std::string(name), s);
+      return s;
+    }
+  throw ContentError("", "", "", "unknown shader \"" + std::string(name) + "\"");
+}
+
+const std::vector<std::string>& Shader::Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (auto& info : Table()) n.emplace_back(info.name);
+    return n;
+  }();
+  return names;
+}
+
+std::filesystem::path Shader::SourceFolder() {
+  if (Engine* e = Engine::TryCurrent()) {
+    auto p = e->resources().root() / "shaders";
+    if (std::filesystem::exists(p / "common.glsl")) return p;
+  }
+  return std::filesystem::path(FERROLUNE_SOURCE_ASSETS) / "shaders";
+}
+
+std::string Shader::StageSource(std::string_view name, bool fragment, bool es) {
+  const auto folder = SourceFolder();
+  std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                            "precision highp sampler2DShadow;\n#define FERRO_ES 1\n"
+                          : "#version 330 core\n";
+  header += fragment ? "#define FRAGMENT 1\n" : "#define VERTEX 1\n";
+  return header + ReadText(folder / "common.glsl") + "#line 1\n" +
+         ReadText(folder / (std::string(name) + (fragment ? ".frag" : ".vert")));
+}
+
+unsigned CompileProgram(const std::string& vertex, const std::string& fragment, const std::string& name) {
+  const unsigned vs = CompileStage(GL_VERTEX_SHADER, vertex, name);
+  unsigned fs = 0;
+  try {
+    fs = CompileStage(GL_FRAGMENT_SHADER, fragment, name);
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
+  const unsigned p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, 0, "a_position");
+  glBindAttribLocation(p, 1, "a_normal");
+  glBindAttribLocation(p, 2, "a_uv");
+  glBindAttribLocation(p, 3, "a_color");
+  glBindAttribLocation(p, 4, "a_extra");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[4096] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    glDeleteProgram(p);
+    throw std::runtime_error("shader " + name + " does not link: " + log);
+  }
+  return p;
+}
+
+unsigned Shader::Program() {
+  if (!gl::Available()) return 0;
+  if (gl::Owns(generation_) && program_) return program_;
+  locations_.clear();
+  program_ = CompileProgram(StageSource(name_, false, false), StageSource(name_, true, false), name_);
+  generation_ = gl::CurrentGeneration();
+  return program_;
+}
+
+int Shader::Location(int propertyId) {
+  const unsigned p = Program();
+  if (!p) return -1;
+  auto it = locations_.find(propertyId);
+  if (it != locations_.end()) return it->second;
+  const int loc = glGetUniformLocation(p, PropertyName(propertyId).c_str());
+  locations_.emplace(propertyId, loc);
+  return loc;
+}
+
+Shader::~Shader() {
+  if (program_ && gl::Owns(generation_)) glDeleteProgram(program_);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// A shader program by name ("lit", "dissolve", "grass", "zone", "unlit", "sky", "ui", "text")
+// with its render state. Sources live in assets/shaders/<name>.vert and .frag, written once
+// for GLSL 3.30 core and GLSL ES 3.00 (the version line is added when compiling).
+// Property names map to integer identifiers once, for the whole run.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class RenderQueue { Background = 1000, Geometry = 2000, Transparent = 3000, Overlay = 4000 };
+
+struct ShaderState {
+  RenderQueue queue = RenderQueue::Geometry;
+  bool blend = false;      // alpha blending
+  bool zWrite = true;
+  bool cull = true;        // back faces culled
+  bool castsShadows = true;
+  bool dissolveMask = false;  // clips every pass of its renderer (the dissolve overlay)
+};
+
+class Shader {
+ public:
+  // The id of a property name; the same name always gives the same id.
+  static int PropertyToID(std::string_view name);
+  static const std::string& PropertyName(int id);
+
+  // A shipped shader by name (cached); throws ContentError for an unknown name.
+  static std::shared_ptr<Shader> Find(std::string_view name);
+  // Names of every shader we ship.
+  static const std::vector<std::string>& Names();
+  // The folder the sources are read from: <assets>/shaders of the running engine, else the
+  // source tree's assets.
+  static std::filesystem::path SourceFolder();
+  // The source text of one stage with the version header for desktop or ES.
+  static std::string StageSource(std::string_view name, bool fragment, bool es);
+
+  const std::string& name() const { return name_; }
+  const ShaderState& state() const { return state_; }
+
+  // The GL program in the current context, compiling on first use; 0 without GL.
+  // Throws std::runtime_error with the compiler log when compiling fails.
+  unsigned Program();
+  // Uniform location of a property (or a built-in uniform name) in the program; -1 if absent.
+  int Location(int propertyId);
+  int Location(std::string_view uniform) { return Location(PropertyToID(uniform)); }
+
+  ~Shader();
+
+ private:
+  Shader(std::string name, ShaderState state) : name_(std::move(name)), state_(state) {}
+  std::string name_;
+  ShaderState state_;
+  unsigned program_ = 0;
+  std::uint64_t generation_ = 0;
+  std::map<int, int> locations_;
+};
+
+// Compiles and links a program from two stage sources; throws std::runtime_error with the log.
+unsigned CompileProgram(const std::string& vertex, const std::string& fragment, const std::string& nameForErrors);
+
+}  // namespace engine

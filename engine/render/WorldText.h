@@ -1,0 +1,24 @@
+#pragma once
+// Text drawn in the world, in the plane of its transform (readable looking along +z), like a
+// text mesh. A line is characterSize world units high; fontSize sets the raster sharpness.
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/render/Font.h"
+
+namespace engine {
+
+class WorldText : public Behaviour {
+ public:
+  std::string text;
+  int fontSize = 48;
+  float characterSize = 1;
+  Color color = Color::White();
+  TextAnchor anchor = TextAnchor::MiddleCenter;     // which point of the block sits at the origin
+  TextAnchor alignment = TextAnchor::MiddleCenter;  // line alignment within the block
+  bool bold = false;
+};
+
+}  // namespace engine

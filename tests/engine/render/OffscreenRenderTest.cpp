@@ -1,0 +1,254 @@
+// Pixels of small scenes drawn on the offscreen driver.
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/render/Texture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::PrimitiveType;
+using engine::Vec3;
+
+bool IsRed(const Color& c) { return c.r > 0.3f && c.g < c.r * 0.3f && c.b < c.r * 0.3f; }
+bool Near(const Color& a, const Color& b, float tolerance = 0.08f) {
+  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+}
+
+TEST_F(RenderTest, LitRedCubeReadsRedAndItsTwoVisibleFacesDiffer) {
+  MakeCamera({0, 0, -3});
+  MakeLight({30, 20, 0});
+  MakeSurroundings();
+  MakeShape("Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})}, {0, 0, 0}, {0, 45, 0});
+  Frame();
+
+  EXPECT_TRUE(IsRed(Centre())) << "centre " << Centre().r << "," << Centre().g << "," << Centre().b;
+  // Seen corner-on, the left face turns to -x and the right face to +x.
+  const Color left = Pixel(kWidth / 2 - 8, kHeight / 2);
+  const Color right = Pixel(kWidth / 2 + 8, kHeight / 2);
+  EXPECT_TRUE(IsRed(left));
+  EXPECT_TRUE(IsRed(right));
+  EXPECT_GT(std::abs(Luma(left) - Luma(right)), 0.05f) << "faces lit alike: " << left.r << " vs " << right.r;
+  // Around it, the camera's clear colour.
+  EXPECT_TRUE(Near(Pixel(2, 2), Color::Black()));
+}
+
+TEST_F(RenderTest, BackFacesAreCulledSoPrimitivesFaceOutwards) {
+  // From inside a cube every face is seen from its back and culled: the sphere beyond shows.
+  MakeCamera({0, 0, 0}, {0, 0, 1, 1});
+  MakeLight({30, 20, 0});
+  MakeShape("Box", PrimitiveType::Cube, {Lit({0, 1, 0, 1})});
+  MakeShape("Ball", PrimitiveType::Sphere, {Lit({1, 0, 0, 1})}, {0, 0, 3});
+  Frame();
+  EXPECT_TRUE(IsRed(Centre()));
+  EXPECT_TRUE(Near(Pixel(2, 2), {0, 0, 1, 1}));
+}
+
+TEST_F(RenderTest, DissolveOverlayShowsTheSkinAtOneAndAHalfAndNothingAtZero) {
+  const Color background{0, 0.6f, 0, 1};
+  MakeCamera({0, 0, -2.2f}, background);
+  MakeLight({30, 20, 0});
+  MakeSurroundings();
+  auto cover = engine->resources().Load<engine::Material>("materials/Cover.mat");
+  auto skin = Lit({0.1f, 0.3f, 1, 1});
+  MakeShape("Ball", PrimitiveType::Sphere, {cover, skin});
+
+  cover->SetFloat("_Dissolve", 1.5f);
+  Frame();
+  const Color shown = Centre();
+  EXPECT_GT(shown.b, 0.3f);
+  EXPECT_GT(shown.b, shown.r * 2);
+  EXPECT_GT(shown.b, shown.g * 1.5f) << "the skin, not the cover or the background";
+
+  // Half way: some of the ball is gone, some is left, and the edge glows warm.
+  cover->SetFloat("_Dissolve", 0.5f);
+  Frame();
+  int gone = 0, left = 0, glowing = 0, inside = 0;
+  for (int y = kHeight / 2 - 12; y < kHeight / 2 + 12; ++y)
+    for (int x = kWidth / 2 - 12; x < kWidth / 2 + 12; ++x) {
+      const Color c = Pixel(x, y);
+      ++inside;
+      if (Near(c, background, 0.02f)) ++gone;
+      else if (c.r > c.b && c.r > 0.4f) ++glowing;
+      else ++left;
+    }
+  EXPECT_GT(gone, inside / 10);
+  EXPECT_GT(left, inside / 10);
+  EXPECT_GT(glowing, 0);
+
+  cover->SetFloat("_Dissolve", 0.0f);
+  Frame();
+  for (int dx : {-8, 0, 8}) EXPECT_TRUE(Near(Pixel(kWidth / 2 + dx, kHeight / 2), background, 0.02f));
+}
+
+TEST_F(RenderTest, CullingMaskHidesObjectsOnOtherLayers) {
+  auto& cam = MakeCamera({0, 0, -3});
+  MakeLight({30, 20, 0});
+  auto& hidden = MakeShape("Hidden", PrimitiveType::Cube, {Lit({1, 0, 0, 1})});
+  hidden.gameObject().SetLayer(8);
+  Frame();
+  EXPECT_TRUE(IsRed(Centre())) << "every layer is seen by default";
+
+  cam.cullingMask = ~(1u << 8);
+  Frame();
+  EXPECT_TRUE(Near(Centre(), Color::Black()));
+}
+
+TEST_F(RenderTest, DisabledRenderersAndInactiveObjectsDrawNothing) {
+  MakeCamera({0, 0, -3});
+  MakeLight({30, 20, 0});
+  auto& cube = MakeShape("Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})});
+  cube.SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(Near(Centre(), Color::Black()));
+  cube.SetEnabled(true);
+  cube.gameObject().SetActive(false);
+  Frame();
+  EXPECT_TRUE(Near(Centre(), Color::Black()));
+  cube.gameObject().SetActive(true);
+  Frame();
+  EXPECT_TRUE(IsRed(Centre()));
+}
+
+TEST_F(RenderTest, RenderTextureReadBackHoldsWhatItsCameraSaw) {
+  // The main camera sees blue; a second camera renders the red cube into a texture.
+  MakeCamera({0, 0, -3}, {0, 0, 1, 1}).cullingMask = 0;
+  MakeLight({30, 20, 0});
+  auto target = std::make_shared<engine::RenderTexture>(32, 32);
+  auto& preview = MakeCamera({0, 0, -3}, {1, 1, 1, 1});
+  preview.targetTexture = target;
+  preview.cullingMask = 1u << 31;
+  auto& cube = MakeShape("Preview Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})});
+  cube.gameObject().SetLayer(31);
+  Frame();
+
+  EXPECT_TRUE(Near(Centre(), {0, 0, 1, 1})) << "the screen shows only the main camera";
+  auto copy = target->ToTexture();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->width(), 32);
+  EXPECT_TRUE(IsRed(copy->GetPixel(16, 16)));
+  EXPECT_TRUE(Near(copy->GetPixel(1, 1), Color::White()));
+
+  // Read back through the active target into part of another texture.
+  engine::Texture atlas(64, 32);
+  engine::RenderTexture::SetActive(target);
+  ASSERT_TRUE(atlas.ReadPixels({0, 0, 32, 32}, 32, 0));
+  engine::RenderTexture::SetActive(nullptr);
+  EXPECT_TRUE(IsRed(atlas.GetPixel(48, 16)));
+  EXPECT_EQ(atlas.GetPixel(16, 16).a, 0.0f) << "outside the copied rectangle stays as it was";
+}
+
+TEST_F(RenderTest, CameraRenderOnRequestDrawsADisabledCameraOnce) {
+  MakeCamera({0, 0, -3}).cullingMask = 0;
+  MakeLight({30, 20, 0});
+  auto target = std::make_shared<engine::RenderTexture>(16, 16);
+  auto& once = MakeCamera({0, 0, -3}, {1, 1, 1, 1});
+  once.targetTexture = target;
+  once.SetEnabled(false);
+  MakeShape("Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})});
+  Frame();
+  EXPECT_FALSE(IsRed(target->ToTexture()->GetPixel(8, 8))) << "a disabled camera does not draw by itself";
+  once.Render();
+  EXPECT_TRUE(IsRed(target->ToTexture()->GetPixel(8, 8)));
+}
+
+TEST_F(RenderTest, LaterMaterialsDrawOverEarlierOnes) {
+  MakeCamera({0, 0, -3});
+  MakeLight({30, 20, 0});
+  auto unlitGreen = std::make_shared<engine::Material>("unlit");
+  unlitGreen->SetColor({0, 1, 0, 1});
+  auto unlitRed = std::make_shared<engine::Material>("unlit");
+  unlitRed->SetColor({1, 0, 0, 1});
+  MakeShape("Cube", PrimitiveType::Cube, {unlitGreen, unlitRed});
+  Frame();
+  EXPECT_TRUE(Near(Centre(), {1, 0, 0, 1}));
+}
+
+TEST_F(RenderTest, TransparentZoneTintsWhatLiesBehindIt) {
+  MakeCamera({0, 0, -3}, {0, 0, 1, 1});
+  auto zone = std::make_shared<engine::Material>("zone");
+  zone->SetColor({1, 0, 0, 0.5f});
+  MakeShape("Zone", PrimitiveType::Cube, {zone});
+  Frame();
+  const Color c = Centre();
+  EXPECT_GT(c.r, 0.2f);
+  EXPECT_GT(c.b, 0.2f) << "the background shows through";
+}
+
+TEST_F(RenderTest, SkyboxClearDrawsTheGradientSky) {
+  auto& cam = MakeCamera({0, 0, 0});
+  cam.clearFlags = engine::CameraClearFlags::Skybox;
+  auto& env = world().CreateObject("Surroundings").AddComponent<engine::Environment>();
+  env.settings.skyTopColor = {0, 0, 1, 1};
+  env.settings.skyHorizonColor = {1, 0, 0, 1};
+  env.settings.skyBottomColor = {0, 1, 0, 1};
+  cam.transform().SetEulerAngles({-60, 0, 0});  // looking up
+  Frame();
+  const Color up = Centre();
+  cam.transform().SetEulerAngles({60, 0, 0});  // looking down
+  Frame();
+  const Color down = Centre();
+  EXPECT_GT(up.b, up.g);
+  EXPECT_GT(down.g, down.b);
+}
+
+TEST_F(RenderTest, FogFadesFarObjectsTowardsTheFogColour) {
+  MakeCamera({0, 0, -3});
+  MakeLight({30, 20, 0});
+  auto& env = world().CreateObject("Surroundings").AddComponent<engine::Environment>();
+  env.settings.fogColor = {1, 1, 1, 1};
+  env.settings.fogDensity = 0.0f;
+  auto& cube = MakeShape("Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})});
+  Frame();
+  const Color clear = Centre();
+  env.settings.fogDensity = 0.4f;
+  cube.transform().SetLocalScale({1, 1, 1});
+  Frame();
+  const Color foggy = Centre();
+  EXPECT_GT(foggy.g, clear.g + 0.2f);
+}
+
+TEST_F(RenderTest, ShadowsFallOnTheFloorUnderACaster) {
+  auto& cam = MakeCamera({0, 6, -4});
+  cam.transform().SetEulerAngles({56, 0, 0});  // looking down at the floor's centre
+  auto& light = MakeLight({90, 0, 0});          // shining straight down
+  light.shadowStrength = 1;
+  MakeSurroundings();
+  MakeShape("Floor", PrimitiveType::Plane, {Lit({1, 1, 1, 1})});
+  // A flat box above the floor's centre; the camera sees the floor under it past its edge.
+  auto& caster = MakeShape("Caster", PrimitiveType::Cube, {Lit({1, 1, 1, 1})}, {0, 1.5f, 0});
+  caster.transform().SetLocalScale({0.8f, 0.1f, 0.8f});
+  auto floorPixel = [&](const Vec3& world) {
+    const Vec3 p = cam.WorldToScreenPoint(world);
+    return Luma(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+  };
+
+  caster.castShadows = false;
+  Frame();
+  const float unshadowed = floorPixel({0, 0, 0});
+  EXPECT_NEAR(unshadowed, floorPixel({2, 0, 0}), 0.03f);
+
+  caster.castShadows = true;
+  Frame();
+  EXPECT_LT(floorPixel({0, 0, 0}), unshadowed * 0.6f) << "under the caster";
+  EXPECT_NEAR(floorPixel({2, 0, 0}), unshadowed, 0.03f) << "away from it";
+}
+
+TEST_F(RenderTest, ScreenshotWritesAPngOfTheLastFrame) {
+  MakeCamera({0, 0, -3}, {0, 0, 1, 1});
+  Frame();
+  const auto file = std::filesystem::temp_directory_path() / "ferrolune-render-shot.png";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(render->SaveScreenshot(file));
+  auto read = engine::Texture::LoadFile(file, "shot");
+  EXPECT_EQ(read->width(), kWidth);
+  EXPECT_EQ(read->height(), kHeight);
+  EXPECT_TRUE(Near(read->GetPixel(5, 5), {0, 0, 1, 1}));
+  std::filesystem::remove(file);
+  EXPECT_FALSE(render->SaveScreenshot("/nonexistent-folder/shot.png"));
+}
+
+}  // namespace
+}  // namespace rendertest
