@@ -1,0 +1,49 @@
+#pragma once
+// The save file "save.dat" in the persistent data folder: read, write, create and delete.
+// There is no cache: every reader loads a fresh record, changes it and saves it whole.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "game/progress/SaveData.h"
+
+namespace System {
+
+class SaveSystem {
+ public:
+  SaveSystem() = delete;
+
+  // The record in the file; none when there is no file or it cannot be turned into a record.
+  // Throws only when the key setting is broken (SimpleEncryption::Key).
+  static std::optional<SaveData> Load();
+  // Adds `points` to TotalPoints and the running time since the last save of this run to
+  // TotalTime, then replaces the file through a temporary file, so a failed write leaves the
+  // old file. Throws std::runtime_error when the file cannot be written; the time not yet
+  // written stays for the next save.
+  static void Save(SaveData& saveData, std::int32_t points);
+  // Makes sure a readable file exists. An unreadable file is first kept as "save.dat.bad";
+  // throws std::runtime_error when it cannot be kept or the default record cannot be written.
+  static void RecreateData();
+  // Deletes the file (errors ignored) and writes a default record in its place.
+  static void DeleteSave();
+  // Creates an empty file when none exists.
+  static void CheckFile();
+
+  // A new record: one locked entry per scene of the build except entry 1, one skin entry per
+  // skin of "PlayerSkins", only skin 0 owned, every counter 0. Also what the menu runs on when
+  // no save can be read or written.
+  static SaveData CreateDefaultData();
+
+  // The save file and the file an unreadable save is kept in, in the current data folder.
+  static std::filesystem::path Path();
+  static std::filesystem::path BadPath();
+
+ private:
+  friend struct SaveSystemTestAccess;
+
+  // Real seconds since start up to which play time is in TotalTime; up to 1.0: nothing yet.
+  static inline double _lastSaveTime = 0;
+};
+
+}  // namespace System
