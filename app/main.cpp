@@ -9,8 +9,11 @@
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/Report.h"
+#include "app/Runtime.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderModule.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -31,6 +34,8 @@ fs::path DefaultDataDir() {
 }
 
 int Run(const app::Options& options) {
+  using app::AddRuntime;
+  using app::Runtime;
   engine::EngineOptions eo;
   eo.assets = options.assets.empty() ? DefaultAssets() : options.assets;
   eo.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
@@ -48,6 +53,7 @@ int Run(const app::Options& options) {
   }
 
   engine::Engine engine(eo);
+  const Runtime runtime = AddRuntime(engine, options);
   Game::RegisterGameTypes(engine);
   engine.scenes().LoadScene(0);
 
@@ -64,6 +70,11 @@ int Run(const app::Options& options) {
     if (options.frames && engine.clock().frameCount >= *options.frames) break;
   }
 
+  if (!options.screenshot.empty() && !runtime.render->SaveScreenshot(options.screenshot)) {
+    std::fprintf(stderr, "ferrolune: no screenshot: %s\n",
+                 runtime.render->IsNull() ? "nothing was drawn (no GL context)" : options.screenshot.c_str());
+    return 1;
+  }
   if (!options.report.empty() && !app::WriteReport(options.report, engine, stats, {})) {
     std::fprintf(stderr, "ferrolune: cannot write the report %s\n", options.report.c_str());
     return 1;
@@ -91,6 +102,9 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(options);
+  } catch (const engine::WindowError& e) {
+    std::fprintf(stderr, "ferrolune: %s (try --headless)\n", e.what());
+    return 1;
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "ferrolune: %s\n", e.what());
     return 1;

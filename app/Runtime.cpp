@@ -1,0 +1,31 @@
+#include "app/Runtime.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputModule.h"
+#include "engine/platform/Advertising.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiTypes.h"
+
+namespace app {
+
+Runtime AddRuntime(engine::Engine& engine, const Options& options) {
+  engine::WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.headless = options.headless;
+  Runtime runtime;
+  runtime.render = &engine::CreateWindowAndRenderer(engine, window);
+
+  auto& input = engine.AddModule<engine::InputModule>();
+  input.SetScreenSize(options.width, options.height);
+  if (!options.inputScript.empty()) input.LoadScript(options.inputScript);
+
+  engine::RegisterUiTypes(engine.registry());
+  engine.AddModule<engine::UiModule>();
+  engine.AddModule<engine::Advertising>();
+  return runtime;
+}
+
+}  // namespace app
