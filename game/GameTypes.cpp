@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/level/CameraShake.h"
 #include "game/level/MobileTouch.h"
+#include "game/progress/ServiceContainer.h"
 
 namespace Game {
 
@@ -20,6 +21,7 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("Padding", &Player::MobileTouch::Padding)
       .Field("ReleaseTime", &Player::MobileTouch::ReleaseTime)
       .Field("FadeTime", &Player::MobileTouch::FadeTime);
+  r.Register<System::ServiceContainer>("ServiceContainer");
 }
 
 }  // namespace Game
