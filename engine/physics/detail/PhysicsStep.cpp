@@ -1,0 +1,262 @@
+// One fixed step: transforms in, forces and drag, one Bullet step, poses out, events.
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+
+namespace engine::detail {
+
+void PhysicsWorld::Step(float dt) {
+  SyncIn(true);
+  for (auto& [id, rb] : bodies_) rb->state_->preStepVelocity = rb->state_->body->getLinearVelocity();
+  ApplyForcesAndDrag(dt);
+  // One step of exactly dt: no substeps, no interpolation.
+  world_->stepSimulation(dt, 0, dt);
+  ++steps_;
+  WriteBack();
+  std::vector<ContactEvent> events = std::move(pendingExits_);
+  pendingExits_.clear();
+  GatherEvents(events);
+  Deliver(events);
+}
+
+std::vector<Rigidbody*> PhysicsWorld::BodiesByDepth() const {
+  std::vector<Rigidbody*> out;
+  out.reserve(bodies_.size());
+  for (auto& [id, rb] : bodies_) out.push_back(rb);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Rigidbody* a, const Rigidbody* b) { return a->state_->depth < b->state_->depth; });
+  return out;
+}
+
+void PhysicsWorld::SyncBodySettings(Rigidbody& rb) {
+  BodyState& bs = *rb.state_;
+  if (rb.isKinematic != bs.kinematic) {
+    RebuildBody(rb);
+    bs.body->activate(true);
+    return;
+  }
+  if (rb.mass != bs.mass) ApplyMassProps(rb);
+  if (rb.useGravity != bs.gravity || rb.constraints != bs.constraints) {
+    ApplyFlags(rb);
+    bs.body->activate(true);
+  }
+}
+
+void PhysicsWorld::ApplyMoves(std::vector<const btCollisionObject*>& movedKinematic) {
+  bool any = false;
+  for (auto& [id, rb] : bodies_) any = any || rb->movePosition_ || rb->moveRotation_;
+  if (!any) return;
+  // Parents first, so a moved body below a moved body ends where it asked to be.
+  const std::vector<Rigidbody*> order = BodiesByDepth();
+  std::vector<Rigidbody*> moved;
+  for (Rigidbody* rb : order) {
+    if (!rb->movePosition_ && !rb->moveRotation_) continue;
+    Transform& t = rb->transform();
+    const Vec3 p = rb->movePosition_.value_or(t.position());
+    const Quat q = rb->moveRotation_.value_or(t.rotation());
+    rb->movePosition_.reset();
+    rb->moveRotation_.reset();
+    t.SetPositionAndRotation(p, q);
+    moved.push_back(rb);
+  }
+  for (Rigidbody* rb : moved) {
+    BodyState& bs = *rb->state_;
+    btRigidBody& body = *bs.body;
+    const Transform& t = rb->transform();
+    const btTransform pose = ToBt(t.position(), t.rotation());
+    if (rb->isKinematic) {
+      // Bullet derives the kinematic velocity from the move, so contacts carry and push.
+      body.setWorldTransform(pose);
+      movedKinematic.push_back(&body);
+    } else {
+      body.setCenterOfMassTransform(pose);
+    }
+    body.activate(true);
+    world_->updateSingleAabb(&body);
+    bs.version = t.Version();
+    bs.localPosition = t.localPosition();
+    bs.localRotation = t.localRotation();
+    PlaceFollowers(*rb);
+  }
+  // A simulated body below a body moved by MovePosition keeps its own pose, as if it were
+  // not parented: the move is physics, and the platform carries it through contact. Moves
+  // of a parent made by code carry it along (see SyncIn). Its local pose is what changes.
+  auto belowMoved = [&moved](const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+      for (const Rigidbody* m : moved)
+        if (m->isKinematic && &m->transform() == p) return true;
+    return false;
+  };
+  for (Rigidbody* rb : order) {
+    BodyState& bs = *rb->state_;
+    Transform& t = rb->transform();
+    if (rb->isKinematic || bs.version == t.Version() || !belowMoved(t)) continue;
+    if (t.localPosition() != bs.localPosition || t.localRotation() != bs.localRotation) continue;
+    const btTransform& w = bs.body->getWorldTransform();
+    t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+    bs.version = t.Version();
+    bs.localPosition = t.localPosition();
+    bs.localRotation = t.localRotation();
+    for (Collider* c : bs.colliders) c->state_->version = c->transform().Version();
+  }
+}
+
+void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& movedKinematic) {
+  if (movedKinematic.empty()) return;
+  // Bullet wakes what touches a moving kinematic body only while the contact lasts; a body
+  // resting on a platform that drops away would otherwise hang asleep in the air.
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    const bool movedA = std::find(movedKinematic.begin(), movedKinematic.end(), a) != movedKinematic.end();
+    const bool movedB = std::find(movedKinematic.begin(), movedKinematic.end(), b) != movedKinematic.end();
+    if (movedA && !b->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(b)->activate(true);
+    if (movedB && !a->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(a)->activate(true);
+  }
+}
+
+void PhysicsWorld::SyncIn(bool moves) {
+  std::vector<const btCollisionObject*> movedKinematic;
+  if (moves) ApplyMoves(movedKinematic);
+  for (Rigidbody* rb : BodiesByDepth()) {
+    SyncBodySettings(*rb);
+    BodyState& bs = *rb->state_;
+    Transform& t = rb->transform();
+    const std::uint64_t v = t.Version();
+    if (v == bs.version) continue;
+    btRigidBody& body = *bs.body;
+    const btTransform pose = ToBt(t.position(), t.rotation());
+    const bool carried = t.parent() && t.localPosition() == bs.localPosition && t.localRotation() == bs.localRotation;
+    if (rb->isKinematic && carried) {
+      // A kinematic body riding on a moved parent pushes like a move of its own.
+      body.setWorldTransform(pose);
+      movedKinematic.push_back(&body);
+    } else {
+      body.setCenterOfMassTransform(pose);  // a teleport: velocity kept, no sweep
+    }
+    body.activate(true);
+    world_->updateSingleAabb(&body);
+    bs.version = v;
+    bs.localPosition = t.localPosition();
+    bs.localRotation = t.localRotation();
+    bs.depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++bs.depth;
+    PlaceFollowers(*rb);
+  }
+  WakeTouchers(movedKinematic);
+
+  // Colliders: changed shapes, triggers and layers are rebuilt; moved ones follow.
+  std::vector<Collider*> all;
+  all.reserve(colliders_.size());
+  for (auto& [id, c] : colliders_) all.push_back(c);
+  for (Collider* c : all) {
+    ColliderState& cs = *c->state_;
+    if (cs.world != this) continue;
+    Transform& t = c->transform();
+    const std::uint64_t v = t.Version();
+    const bool changed = v != cs.version;
+    const ShapeDesc desc = c->Shape();
+    const Vec3 scale = changed ? t.lossyScale() : cs.scale;
+    const int layer = c->gameObject().layer();
+    if (desc != cs.desc || scale != cs.scale || c->isTrigger != cs.trigger || layer != cs.layer) {
+      Detach(*c);
+      cs.desc = desc;
+      cs.scale = scale;
+      cs.trigger = c->isTrigger;
+      cs.layer = layer;
+      BuildShape(*c);
+      Attach(*c, ResolveBody(*c));
+      continue;
+    }
+    if (!changed) continue;
+    Rigidbody* rb = ResolveBody(*c);
+    if (rb != cs.body) {
+      Detach(*c);
+      Attach(*c, rb);
+      continue;
+    }
+    cs.version = v;
+    if (rb) {
+      const btTransform offset = OffsetInBody(*c, *rb);
+      if (!(offset == cs.offset)) {
+        cs.offset = offset;
+        if (cs.trigger) {
+          PlaceFollowers(*rb);
+        } else {
+          RebuildBody(*rb);
+        }
+      }
+    } else if (cs.object) {
+      cs.object->setWorldTransform(ShapePose(*c));
+      world_->updateSingleAabb(cs.object.get());
+    }
+  }
+}
+
+void PhysicsWorld::ApplyForcesAndDrag(float dt) {
+  const Vec3 zero(0);
+  for (auto& [id, rb] : bodies_) {
+    btRigidBody& body = *rb->state_->body;
+    if (!rb->isKinematic) {
+      const bool pushed = rb->force_ != zero || rb->torque_ != zero || rb->impulse_ != zero ||
+                          rb->angularImpulse_ != zero || rb->velocityChange_ != zero ||
+                          rb->angularVelocityChange_ != zero;
+      if (pushed) body.activate(true);
+      if (rb->impulse_ != zero) body.applyCentralImpulse(ToBt(rb->impulse_));
+      if (rb->angularImpulse_ != zero) body.applyTorqueImpulse(ToBt(rb->angularImpulse_));
+      if (rb->velocityChange_ != zero)
+        body.setLinearVelocity(body.getLinearVelocity() + ToBt(rb->velocityChange_) * body.getLinearFactor());
+      if (rb->angularVelocityChange_ != zero)
+        body.setAngularVelocity(body.getAngularVelocity() +
+                                ToBt(rb->angularVelocityChange_) * body.getAngularFactor());
+      if (body.isActive()) {
+        if (rb->drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + rb->drag * dt));
+        if (rb->angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() / (1 + rb->angularDrag * dt));
+      }
+      if (rb->force_ != zero) body.applyCentralForce(ToBt(rb->force_));
+      if (rb->torque_ != zero) body.applyTorque(ToBt(rb->torque_));
+    }
+    rb->force_ = rb->torque_ = rb->impulse_ = rb->angularImpulse_ = zero;
+    rb->velocityChange_ = rb->angularVelocityChange_ = zero;
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  std::vector<Rigidbody*> written;
+  for (Rigidbody* rb : BodiesByDepth()) {
+    BodyState& bs = *rb->state_;
+    btRigidBody& body = *bs.body;
+    // Forces last one step; Bullet keeps them otherwise.
+    body.clearForces();
+    if (rb->isKinematic) {
+      // A kinematic body's velocity is known only once Bullet has derived it from the move.
+      bs.preStepVelocity = body.getLinearVelocity();
+      continue;
+    }
+    const bool asleep = body.getActivationState() == ISLAND_SLEEPING;
+    if (asleep && !bs.movedLastStep) continue;
+    bs.movedLastStep = !asleep;
+    Transform& t = rb->transform();
+    const btTransform& w = body.getWorldTransform();
+    t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+    written.push_back(rb);
+  }
+  // Versions once everything is written: a parent written after its child moves the child.
+  for (Rigidbody* rb : written) {
+    BodyState& bs = *rb->state_;
+    const Transform& t = rb->transform();
+    bs.version = t.Version();
+    bs.localPosition = t.localPosition();
+    bs.localRotation = t.localRotation();
+    for (Collider* c : bs.colliders) c->state_->version = c->transform().Version();
+    PlaceFollowers(*rb);
+  }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,197 @@
+#pragma once
+// The Bullet world behind PhysicsModule and the per-component state it keeps. Internal to
+// the physics module.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeDesc.h"
+
+namespace engine {
+struct ProjectSettings;
+}
+
+namespace engine::detail {
+
+class PhysicsWorld;
+
+// World bounds of a shape on a transform; mesh vertices for mesh shapes.
+Bounds ShapeBounds(const ShapeDesc& d, const Transform& t, const std::vector<Vec3>* meshVertices);
+
+// btCollisionObject user index: what the user pointer is.
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+struct ColliderState {
+  PhysicsWorld* world = nullptr;  // set while the collider is in a world
+  std::uint32_t id = 0;           // order of joining the world
+  Rigidbody* body = nullptr;      // the body it is part of, or null when static
+  ShapeDesc desc;                 // what the shape was built from
+  Vec3 scale{1, 1, 1};
+  bool trigger = false;
+  int layer = 0;                  // as last seen; a change re-filters its pairs
+  float volume = 0;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // own object: static collider or trigger
+  btTransform offset = btTransform::getIdentity();  // shape pose in the body's frame
+  std::uint64_t version = 0;
+};
+
+struct BodyState {
+  PhysicsWorld* world = nullptr;
+  std::uint32_t id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<Collider*> colliders;  // attached, solid and trigger, in id order
+  std::uint64_t version = 0;
+  Vec3 localPosition{0, 0, 0};
+  Quat localRotation{1, 0, 0, 0};
+  // Settings as last applied to Bullet.
+  float mass = 0;
+  bool kinematic = false;
+  bool gravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  btVector3 preStepVelocity{0, 0, 0};
+  bool movedLastStep = true;  // written back once more after falling asleep
+  int depth = 0;              // hierarchy depth, so parents are written back first
+};
+
+// A pair of colliders as touching after a step, or an event about one.
+struct PairKey {
+  std::uint32_t a = 0, b = 0;  // a < b
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct ContactData {
+  Vec3 point, normalOnA;  // normal points from b towards a
+  float separation;
+};
+
+struct ContactEvent {
+  bool enter = true;
+  bool trigger = false;
+  Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;
+  Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+  std::vector<ContactData> contacts;
+};
+
+struct Touch {
+  Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;
+  bool trigger = false;
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(const ProjectSettings& project);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world of the running engine's PhysicsModule, or null.
+  static PhysicsWorld* Find();
+
+  // Component registration (from OnEnable / OnDisable).
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  // destroying: the colliders it held are going too and are not handed on.
+  void RemoveBody(Rigidbody& rb, bool destroying);
+  void RebuildMesh(Collider& c);
+
+  void Step(float dt);
+  // Pushes code-moved transforms and changed settings into Bullet; with moves, also
+  // carries out the kinematic moves requested since the last step.
+  void SyncIn(bool moves);
+  std::uint64_t stepCount() const { return steps_; }
+
+  // Queries.
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+               QueryTriggerInteraction triggers, RaycastHit* hit);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
+                                       QueryTriggerInteraction triggers);
+  Vec3 gravity() const;
+  void SetGravity(const Vec3& g);
+
+  // Body-side helpers for Rigidbody.
+  void WakeUp(Rigidbody& rb);
+
+  // Filtering, used by Bullet's callbacks.
+  bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
+  bool LayersCollide(const Collider& a, const Collider& b) const;
+  bool QueriesHitTriggers(QueryTriggerInteraction q) const;
+  Collider* ColliderById(std::uint32_t id) const;
+
+  static Collider* ColliderOfShape(const btCollisionShape* shape) {
+    return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
+  }
+  // Bullet's global hooks: combined friction and bounciness, and which colliders a
+  // contact point belongs to; layer filtering between the parts of compound bodies.
+  static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int);
+  static bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
+
+ private:
+  struct Filter : btOverlapFilterCallback {
+    PhysicsWorld* owner = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+
+  // Attachment of colliders to bodies.
+  Rigidbody* ResolveBody(Collider& c) const;
+  void Attach(Collider& c, Rigidbody* rb);
+  void Detach(Collider& c);
+  void BuildShape(Collider& c);
+  void CreateOwnObject(Collider& c);
+  void RebuildBody(Rigidbody& rb);
+  void ApplyMassProps(Rigidbody& rb);
+  void ApplyFlags(Rigidbody& rb);
+  btTransform ShapePose(const Collider& c) const;
+  btTransform OffsetInBody(const Collider& c, const Rigidbody& rb) const;
+  void PlaceFollowers(Rigidbody& rb);
+  void SyncBodySettings(Rigidbody& rb);
+
+  // Step phases.
+  void ApplyMoves(std::vector<const btCollisionObject*>& movedKinematic);
+  void WakeTouchers(const std::vector<const btCollisionObject*>& movedKinematic);
+  void ApplyForcesAndDrag(float dt);
+  void WriteBack();
+  void GatherEvents(std::vector<ContactEvent>& out);
+  void Deliver(const std::vector<ContactEvent>& events);
+  void EndPairsOf(Collider& c);
+  ContactEvent ExitOf(const Touch& t) const;
+  // A body's velocity from before the step; zero for none.
+  static Vec3 VelocityOf(const Ref<Rigidbody>& rb);
+  std::vector<Rigidbody*> BodiesByDepth() const;
+
+  const ProjectSettings& project_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  Filter filter_;
+  std::map<std::uint32_t, Collider*> colliders_;
+  std::map<std::uint32_t, Rigidbody*> bodies_;
+  std::uint32_t nextId_ = 1;
+  std::uint64_t steps_ = 0;
+  std::map<PairKey, Touch> touching_;
+  std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,166 @@
+// Bodies under gravity, drag, forces and constraints, against real Bullet.
+
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Math.h"
+
+using namespace physicstest;
+using engine::Vec3;
+
+namespace {
+constexpr float kDt = 0.02f;
+constexpr float kG = 9.81f;
+}  // namespace
+
+TEST_F(PhysicsTest, BallOnATwentyDegreeSlopeRollsDownhillWithSolidSphereAcceleration) {
+  engine::BoxCollider& slope = Ground({60, 1, 10});
+  slope.transform().SetEulerAngles({0, 0, 20});
+  const Vec3 up = slope.transform().up();
+  const Vec3 g(0, -1, 0);
+  const Vec3 downhill = glm::normalize(g - glm::dot(g, up) * up);
+  ASSERT_NEAR(std::acos(up.y), glm::radians(20.0f), 1e-4f);
+  engine::Rigidbody& ball = Ball("Ball", up * 0.5f);
+  Step(5);  // settle onto the surface
+  float previous = glm::dot(ball.velocity(), downhill);
+  const float start = previous;
+  for (int i = 0; i < 50; ++i) {
+    Step();
+    const float along = glm::dot(ball.velocity(), downhill);
+    EXPECT_GT(along, previous) << "step " << i;
+    previous = along;
+  }
+  // A rolling solid sphere: a = 5/7 g sin 20°.
+  const float expected = 5.0f / 7.0f * kG * std::sin(glm::radians(20.0f));
+  EXPECT_NEAR((previous - start) / (50 * kDt), expected, 0.1f * expected);
+  EXPECT_GT(glm::dot(ball.transform().position(), downhill), 0.5f);
+}
+
+TEST_F(PhysicsTest, DragSlowsAGroundedBallByOnePlusDragTimesDtEachStep) {
+  Ground();
+  engine::Rigidbody& ball = Ball("Ball", {0, 0.5f, 0});
+  Step(10);
+  ball.drag = 5;
+  ball.angularDrag = 5;  // spin slows alike, so the ball keeps rolling without slip
+  ball.SetVelocity({4, 0, 0});
+  ball.SetAngularVelocity({0, 0, -4 / 0.5f});
+  Step();
+  for (int i = 0; i < 20; ++i) {
+    const float before = ball.velocity().x;
+    Step();
+    EXPECT_NEAR(ball.velocity().x, before / (1 + 5 * kDt), 2e-3f * before) << "step " << i;
+  }
+}
+
+TEST_F(PhysicsTest, DragAppliesInTheAirAndGravityCanBeSwitchedOff) {
+  engine::Rigidbody& ball = Ball("Ball", {0, 10, 0});
+  ball.useGravity = false;
+  ball.drag = 2;
+  ball.SetVelocity({0, 0, 3});
+  Step();
+  EXPECT_NEAR(ball.velocity().z, 3 / (1 + 2 * kDt), 1e-5f);
+  EXPECT_FLOAT_EQ(ball.velocity().y, 0);
+  ball.useGravity = true;
+  ball.drag = 0;
+  Step();
+  EXPECT_NEAR(ball.velocity().y, -kG * kDt, 1e-4f);
+}
+
+TEST_F(PhysicsTest, GravityDefaultsToEarthAndCanBeChanged) {
+  EXPECT_EQ(engine::Physics::gravity(), Vec3(0, -9.81f, 0));
+  engine::Rigidbody& ball = Ball("Ball", {0, 10, 0});
+  engine::Physics::SetGravity({0, 0, 5});
+  Step();
+  EXPECT_NEAR(ball.velocity().z, 5 * kDt, 1e-5f);
+  EXPECT_NEAR(ball.velocity().y, 0, 1e-6f);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirDefinitionsSay) {
+  struct Case {
+    engine::ForceMode mode;
+    float expectedDeltaV;  // for a push of 10 on a body of mass 2
+  } cases[] = {
+      {engine::ForceMode::Force, 10 / 2.0f * kDt},
+      {engine::ForceMode::Acceleration, 10 * kDt},
+      {engine::ForceMode::Impulse, 10 / 2.0f},
+      {engine::ForceMode::VelocityChange, 10},
+  };
+  for (const Case& c : cases) {
+    engine::Rigidbody& rb = Ball("Body", {0, 10, 0});
+    rb.mass = 2;
+    rb.useGravity = false;
+    Step();
+    rb.AddForce({10, 0, 0}, c.mode);
+    Step();
+    EXPECT_NEAR(rb.velocity().x, c.expectedDeltaV, 1e-4f) << static_cast<int>(c.mode);
+    // Forces last one step only.
+    Step();
+    EXPECT_NEAR(rb.velocity().x, c.expectedDeltaV, 1e-4f) << static_cast<int>(c.mode);
+    world().DestroyImmediate(rb.gameObject());
+  }
+}
+
+TEST_F(PhysicsTest, ForceAtAPointAlsoSpinsTheBody) {
+  engine::Rigidbody& rb = Ball("Body", {0, 10, 0});
+  rb.useGravity = false;
+  rb.angularDrag = 0;
+  Step();
+  rb.AddForceAtPosition({0, 0, 1}, {1, 10, 0}, engine::ForceMode::Impulse);
+  Step();
+  EXPECT_NEAR(rb.velocity().z, 1, 1e-4f);
+  // Torque = r × F = (1,0,0) × (0,0,1) = (0,-1,0); a solid sphere of radius 0.5 has I = 0.1.
+  EXPECT_NEAR(rb.angularVelocity().y, -10, 0.05f);
+}
+
+TEST_F(PhysicsTest, ConstraintsFreezeWorldAxes) {
+  Ground();
+  engine::Rigidbody& rb = Ball("Ball", {0, 3, 0});
+  rb.constraints = engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation;
+  rb.SetVelocity({1, 0, 0});
+  rb.AddTorque({0, 5, 0}, engine::ForceMode::VelocityChange);
+  Step(10);
+  EXPECT_FLOAT_EQ(rb.transform().position().y, 3);
+  EXPECT_NEAR(rb.transform().position().x, 10 * kDt, 1e-4f);
+  EXPECT_EQ(rb.angularVelocity(), Vec3(0));
+  rb.constraints = engine::RigidbodyConstraints::None;
+  Step(10);
+  EXPECT_LT(rb.transform().position().y, 3);
+}
+
+TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenAndSettingVelocityWakesIt) {
+  engine::Rigidbody& rb = Ball("Ball", {0, 10, 0});
+  Step();
+  rb.SetVelocity({0, 0, 0});
+  rb.Sleep();
+  Step(20);
+  EXPECT_TRUE(rb.IsSleeping());
+  EXPECT_NEAR(rb.transform().position().y, 10, 0.01f);
+  rb.WakeUp();
+  rb.SetVelocity({2, 0, 0});
+  Step();
+  EXPECT_FALSE(rb.IsSleeping());
+  EXPECT_NEAR(rb.velocity().x, 2, 1e-4f);
+  EXPECT_LT(rb.velocity().y, 0);
+}
+
+TEST_F(PhysicsTest, ABodyAtRestFallsAsleepAndAPushWakesIt) {
+  Ground();
+  engine::Rigidbody& rb = Ball("Ball", {0, 0.5f, 0});
+  Step(200);
+  EXPECT_TRUE(rb.IsSleeping());
+  rb.AddForce({0, 0, 3}, engine::ForceMode::Impulse);
+  Step();
+  EXPECT_FALSE(rb.IsSleeping());
+  EXPECT_GT(rb.velocity().z, 1);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesIgnoreGravityAndForces) {
+  engine::Rigidbody& rb = Ball("Lift", {0, 2, 0});
+  rb.isKinematic = true;
+  rb.AddForce({0, 100, 0}, engine::ForceMode::Impulse);
+  Step(10);
+  EXPECT_EQ(rb.transform().position(), Vec3(0, 2, 0));
+  rb.isKinematic = false;
+  Step(10);
+  EXPECT_LT(rb.transform().position().y, 2);
+}
