@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/Overlay.h"
 #include "engine/ui/RectTransform.h"
@@ -8,10 +9,16 @@
 namespace engine {
 
 Font* Text::font() {
+  // A missing font is said once; labels then draw nothing instead of stopping the game.
+  static bool missing[2] = {false, false};
+  bool& reported = missing[bold ? 1 : 0];
+  if (reported) return nullptr;
   try {
     return Font::Default(bold).get();
-  } catch (const std::exception&) {
-    return nullptr;  // no font file: the label draws nothing
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "text: %s\n", e.what());
+    reported = true;
+    return nullptr;
   }
 }
 
