@@ -1,0 +1,169 @@
+#include "engine/audio/AudioSource.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioModule.h"
+
+namespace engine {
+
+namespace {
+bool Playable(const std::shared_ptr<AudioClip>& c) { return c && c->samples() > 0; }
+float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
+}  // namespace
+
+AudioSource::~AudioSource() {
+  if (AudioModule* m = module_) {
+    Release();
+    m->Detach(*this);
+  }
+}
+
+AudioModule* AudioSource::Module() {
+  if (!module_) {
+    AudioModule* m = AudioModule::Current();
+    if (!m || !m->HasOutput()) return nullptr;
+    module_ = m;
+    m->Attach(*this);
+  }
+  module_->MakeCurrent();
+  return module_;
+}
+
+void AudioSource::Play() {
+  startAt_.reset();
+  if (!IsActiveAndEnabled() || !Module()) return;
+  StartMain();
+}
+
+void AudioSource::PlayDelayed(float delay) {
+  if (!(delay > 0)) {
+    Play();
+    return;
+  }
+  startAt_.reset();
+  if (!IsActiveAndEnabled() || !Module()) return;
+  StopMain();
+  startAt_ = module_->time() + static_cast<double>(delay);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+  if (!Playable(oneShot) || !IsActiveAndEnabled() || !Module()) return;
+  Voice v{module_->CreateVoice(), oneShot, volumeScale};
+  if (!v.id) return;  // out of OpenAL sources: the sound is dropped
+  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(oneShot)));
+  Apply(v, false);
+  alSourcePlay(v.id);
+  oneShots_.push_back(std::move(v));
+}
+
+void AudioSource::Stop() {
+  startAt_.reset();
+  if (!module_) return;
+  module_->MakeCurrent();
+  StopMain();
+  for (Voice& v : oneShots_) StopVoice(v);
+  oneShots_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+  if (startAt_) return true;
+  if (!module_) return false;
+  module_->MakeCurrent();
+  if (main_ && VoicePlaying(*main_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(), [this](const Voice& v) { return VoicePlaying(v); });
+}
+
+float AudioSource::time() const {
+  if (!module_ || !main_) return 0;
+  module_->MakeCurrent();
+  ALfloat seconds = 0;
+  alGetSourcef(main_->id, AL_SEC_OFFSET, &seconds);
+  return seconds;
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+  if (AudioModule* m = module_) {
+    Release();
+    m->Detach(*this);
+  }
+}
+
+void AudioSource::StartMain() {
+  StopMain();
+  if (!Playable(clip)) return;
+  Voice v{module_->CreateVoice(), clip, 1};
+  if (!v.id) return;
+  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(clip)));
+  Apply(v, true);
+  alSourcePlay(v.id);
+  main_ = std::move(v);
+}
+
+void AudioSource::Tick(double now) {
+  if (startAt_ && now >= *startAt_) {
+    startAt_.reset();
+    if (IsActiveAndEnabled()) StartMain();
+  }
+  // A finished sound gives its OpenAL source back: only sounding voices hold one.
+  if (main_) {
+    if (VoicePlaying(*main_)) Apply(*main_, true);
+    else StopMain();
+  }
+  std::erase_if(oneShots_, [this](Voice& v) {
+    if (VoicePlaying(v)) {
+      Apply(v, false);
+      return false;
+    }
+    StopVoice(v);
+    return true;
+  });
+}
+
+void AudioSource::Apply(const Voice& voice, bool isMain) const {
+  alSourcef(voice.id, AL_GAIN, NonNegative(volume * voice.volumeScale));
+  alSourcef(voice.id, AL_PITCH, NonNegative(pitch));
+  alSourcei(voice.id, AL_LOOPING, isMain && loop ? AL_TRUE : AL_FALSE);
+}
+
+bool AudioSource::VoicePlaying(const Voice& voice) const {
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice.id, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+void AudioSource::StopMain() {
+  if (!main_) return;
+  StopVoice(*main_);
+  main_.reset();
+}
+
+void AudioSource::StopVoice(Voice& voice) {
+  if (!voice.id) return;
+  alSourceStop(voice.id);
+  alSourcei(voice.id, AL_BUFFER, 0);
+  module_->DeleteVoice(voice.id);
+  voice.id = 0;
+}
+
+void AudioSource::Release() {
+  if (!module_) return;
+  module_->MakeCurrent();
+  if (main_) StopVoice(*main_);
+  for (Voice& v : oneShots_) StopVoice(v);
+  main_.reset();
+  oneShots_.clear();
+  startAt_.reset();
+  module_ = nullptr;
+}
+
+}  // namespace engine
