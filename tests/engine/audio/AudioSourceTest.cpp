@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Json.h"
+#include "tests/engine/audio/AudioFixture.h"
+
+namespace {
+
+using audiotest::Rms;
+using audiotest::Sine;
+
+// Gain ramps settle within the first few hundred frames of a new sound.
+constexpr std::size_t kSettle = 512;
+
+class AudioSourceTest : public audiotest::AudioTest {};
+
+TEST_F(AudioSourceTest, VolumeAndListenerVolumeScaleTheRenderedAmplitude) {
+  struct Case {
+    const char* what;
+    float volume;
+    float listener;
+    double ratio;  // of the amplitude at volume 1, listener 1
+  };
+  const Case cases[] = {
+      {"half volume", 0.5f, 1, 0.5},
+      {"half listener volume", 1, 0.5f, 0.5},
+      {"both multiply", 0.5f, 0.5f, 0.25},
+      {"above one amplifies", 1.5f, 1, 1.5},
+      {"zero is silent", 0, 1, 0},
+      {"negative is silent", -1, 1, 0},
+      {"muted listener", 1, 0, 0},
+  };
+  auto clip = Sine(1, 0.4f);
+  auto& source = Source();
+  source.clip = clip;
+  source.Play();
+  const double full = Rms(Render(0.2), kSettle);
+  ASSERT_GT(full, 0.05);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    source.volume = c.volume;
+    engine::AudioListener::SetVolume(c.listener);
+    source.Play();
+    EXPECT_NEAR(Rms(Render(0.2), kSettle) / full, c.ratio, 0.02);
+  }
+}
+
+TEST_F(AudioSourceTest, PlayOfASecondClipReplacesTheFirst) {
+  auto loud = Sine(1, 0.5f);
+  auto quiet = Sine(1, 0.1f);
+  auto& source = Source();
+  source.clip = loud;
+  source.Play();
+  const double loudRms = Rms(Render(0.1), kSettle);
+  source.clip = quiet;
+  source.Play();
+  const double quietRms = Rms(Render(0.1), kSettle);
+  // Only the second clip sounds: a fifth of the first, not the sum of both.
+  EXPECT_NEAR(quietRms / loudRms, 0.2, 0.01);
+  EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotPlaysOverASoundThatKeepsPlaying) {
+  auto music = Sine(2, 0.2f, 441);
+  auto chime = Sine(0.1f, 0.2f, 1323);
+  auto& source = Source();
+  source.clip = music;
+  source.loop = true;
+  source.Play();
+  const double alone = Rms(Render(0.1), kSettle);
+
+  source.PlayOneShot(chime);
+  const auto both = Render(0.1);
+  // Two uncorrelated sines of equal amplitude: the RMS grows by √2.
+  EXPECT_NEAR(Rms(both, kSettle) / alone, std::sqrt(2.0), 0.05);
+
+  engine->RunFrame();  // the finished one-shot is let go, the music plays on
+  EXPECT_NEAR(Rms(Render(0.1), kSettle) / alone, 1.0, 0.02);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(audio->voiceCount(), 1);
+}
+
+TEST_F(AudioSourceTest, OneShotUsesItsVolumeScaleAndPlayDoesNotCutIt) {
+  auto& source = Source();
+  source.volume = 0.5f;
+  source.PlayOneShot(Sine(1, 0.4f), 0.5f);
+  const double shot = Rms(Render(0.1), kSettle);
+  source.clip = Sine(1, 0.4f, 1323);
+  source.Play();
+  const double withMain = Rms(Render(0.1), kSettle);
+  // The one-shot sounds at 0.25 of full, the new main sound at 0.5: both together.
+  EXPECT_NEAR(withMain / shot, std::sqrt(1.0 + 4.0), 0.1);
+}
+
+TEST_F(AudioSourceTest, LoopRepeatsAndAPlainSoundEnds) {
+  auto clip = Sine(0.1f, 0.4f);
+  auto& looped = Source("looped");
+  looped.clip = clip;
+  looped.loop = true;
+  looped.Play();
+  Render(0.35);
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_GT(Rms(Render(0.1)), 0.1);
+
+  looped.loop = false;  // takes effect at the end of the frame
+  engine->RunFrame();
+  Render(0.2);
+  EXPECT_FALSE(looped.isPlaying());
+  EXPECT_LT(Rms(Render(0.1)), 1e-4);
+}
+
+TEST_F(AudioSourceTest, PitchChangesThePlaybackSpeed) {
+  struct Case {
+    float pitch;
+    double endsAfter;  // seconds of a 0.2 s clip
+  };
+  for (const Case& c : {Case{1, 0.2}, Case{2, 0.1}, Case{0.5f, 0.4}}) {
+    SCOPED_TRACE(c.pitch);
+    auto& source = Source();
+    source.clip = Sine(0.2f, 0.4f);
+    source.pitch = c.pitch;
+    source.Play();
+    const auto out = Render(0.5);
+    const std::size_t end = static_cast<std::size_t>(Frames(c.endsAfter));
+    EXPECT_GT(Rms(out, end - 1000, end - 200), 0.1);
+    EXPECT_LT(Rms(out, end + 200), 1e-4);
+    source.Stop();
+  }
+}
+
+TEST_F(AudioSourceTest, PlayDelayedWaitsForRealTime) {
+  auto& source = Source();
+  source.clip = Sine(1, 0.4f);
+  engine->clock().timeScale = 0;  // a paused game still plays delayed sounds
+  source.PlayDelayed(0.12f);
+  EXPECT_TRUE(source.isPlaying());
+  engine->RunFrame(0.05f);
+  engine->RunFrame(0.05f);
+  EXPECT_LT(Rms(Render(0.05)), 1e-4);
+  engine->RunFrame(0.05f);
+  EXPECT_GT(Rms(Render(0.05), kSettle), 0.1);
+
+  source.PlayDelayed(1);  // a new delay stops the current sound at once
+  EXPECT_LT(Rms(Render(0.05), kSettle), 1e-4);
+  source.Stop();
+  EXPECT_FALSE(source.isPlaying());
+  for (int i = 0; i < 30; ++i) engine->RunFrame(0.05f);
+  EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, StopEndsTheSoundAndEveryOneShot) {
+  auto& source = Source();
+  source.clip = Sine(1, 0.4f);
+  source.loop = true;
+  source.Play();
+  source.PlayOneShot(Sine(1, 0.4f, 1323));
+  Render(0.05);
+  source.Stop();
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_LT(Rms(Render(0.1), kSettle), 1e-4);
+  EXPECT_EQ(audio->voiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, NothingPlaysWithoutAClipOrWhileInactive) {
+  auto& source = Source();
+  source.Play();
+  EXPECT_FALSE(source.isPlaying());
+  source.PlayOneShot(nullptr);
+  EXPECT_FALSE(source.isPlaying());
+
+  source.clip = Sine(1, 0.4f);
+  source.loop = true;
+  source.Play();
+  source.gameObject().SetActive(false);  // deactivating stops the sound
+  EXPECT_FALSE(source.isPlaying());
+  source.Play();
+  source.PlayOneShot(source.clip);
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_LT(Rms(Render(0.1)), 1e-4);
+
+  source.playOnAwake = false;
+  source.gameObject().SetActive(true);
+  EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, TimeAdvancesWithTheRenderedSamples) {
+  auto& source = Source();
+  source.clip = Sine(1, 0.4f);
+  source.Play();
+  Render(0.25);
+  EXPECT_NEAR(source.time(), 0.25f, 0.01f);
+}
+
+TEST_F(AudioSourceTest, SceneSourcesReadTheirFieldsAndPlayOnAwake) {
+  const char* scene = R"({"objects": [
+    {"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/tone.ogg", "volume": 0.5,
+                                      "pitch": 1.25, "loop": true}]},
+    {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "sounds/tone.wav", "playOnAwake": false}]}
+  ]})";
+  auto roots = engine->scenes().builder().BuildScene(engine::ParseJson(scene, "t.scene"), "t.scene");
+  engine->world().AdoptAll(std::move(roots), 0);
+  auto* music = engine->world().Find("Music")->GetComponent<engine::AudioSource>();
+  auto* quiet = engine->world().Find("Quiet")->GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(music && quiet);
+  EXPECT_EQ(music->clip->name(), "sounds/tone.ogg");
+  EXPECT_FLOAT_EQ(music->volume, 0.5f);
+  EXPECT_FLOAT_EQ(music->pitch, 1.25f);
+  EXPECT_TRUE(music->loop);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FALSE(quiet->isPlaying());
+  EXPECT_EQ(quiet->clip->name(), "sounds/tone.wav");
+}
+
+TEST_F(AudioSourceTest, BadSceneFieldsFailTheLoad) {
+  for (const char* component : {R"({"type": "AudioSource", "clip": "sounds/broken.ogg"})",
+                                R"({"type": "AudioSource", "volume": "loud"})",
+                                R"({"type": "AudioSource", "clip": "sounds/missing.wav"})"}) {
+    SCOPED_TRACE(component);
+    const std::string scene = std::string(R"({"objects": [{"name": "A", "components": [)") + component + "]}]}";
+    EXPECT_THROW(engine->scenes().builder().BuildScene(engine::ParseJson(scene, "t.scene"), "t.scene"),
+                 engine::ContentError);
+  }
+}
+
+TEST_F(AudioSourceTest, EveryOpenALObjectIsGivenBack) {
+  {
+    auto clip = Sine(0.05f, 0.4f);
+    auto& a = Source("a");
+    a.clip = clip;
+    a.Play();
+    a.PlayOneShot(clip);
+    auto& b = Source("b");
+    b.clip = Sine(1, 0.2f);
+    b.Play();
+    EXPECT_EQ(audio->voiceCount(), 3);
+    EXPECT_EQ(audio->bufferCount(), 2);
+    Render(0.1);
+    engine->RunFrame();  // a's sounds ended
+    EXPECT_EQ(audio->voiceCount(), 1);
+    engine->world().Destroy(b.gameObject());
+    engine->world().Destroy(a.gameObject());
+    engine->RunFrame();
+  }
+  EXPECT_EQ(audio->voiceCount(), 0);
+  engine->RunFrame();  // the clips are gone: so are their buffers
+  EXPECT_EQ(audio->bufferCount(), 0);
+}
+
+TEST_F(AudioSourceTest, ASourceThatOutlivesTheModuleIsSilent) {
+  engine::GameObject loose("loose");  // not in the world: the engine does not own it
+  auto& source = loose.AddComponent<engine::AudioSource>();
+  source.clip = Sine(1, 0.4f);
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  engine.reset();
+  EXPECT_FALSE(source.isPlaying());
+  source.Play();
+  source.Stop();
+}
+
+TEST(AudioWithoutModule, SourcesStaySilent) {
+  engine::EngineOptions o;
+  o.assets = audiotest::FixtureAssets();
+  engine::Engine e(o);
+  engine::RegisterAudioTypes(e.registry());
+  auto& source = e.world().CreateObject("s").AddComponent<engine::AudioSource>();
+  source.clip = Sine(1, 0.4f);
+  source.Play();
+  source.PlayDelayed(1);
+  source.PlayOneShot(source.clip);
+  EXPECT_FALSE(source.isPlaying());
+  e.RunFrame(0.1f);
+}
+
+TEST(AudioModuleOutput, FramesConsumeSoundOnTheLoopbackDevice) {
+  engine::EngineOptions o;
+  o.assets = audiotest::FixtureAssets();
+  engine::Engine e(o);
+  auto& audio = engine::CreateAudio(e);  // headless: the loopback device, rendering each frame
+  ASSERT_TRUE(audio.IsLoopback());
+  auto& source = e.world().CreateObject("s").AddComponent<engine::AudioSource>();
+  source.clip = Sine(0.3f, 0.4f);
+  source.Play();
+  for (int i = 0; i < 3; ++i) e.RunFrame(0.05f);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_NEAR(audio.time(), 0.15, 1e-6);
+  for (int i = 0; i < 4; ++i) e.RunFrame(0.05f);
+  EXPECT_FALSE(source.isPlaying());
+}
+
+}  // namespace
