@@ -169,6 +169,47 @@ TEST_F(PointerRoutingTest, DragOnAListScrollsItAndCancelsTheButtonsClick) {
   EXPECT_EQ(ui_->FindPressTarget({360, 540 + 400}), nullptr);
 }
 
+TEST_F(PointerRoutingTest, FlungListGlidesOnAndStopsAtItsEnd) {
+  GameObject& view = MakeRect("View", back_->transform(), {400, 300}, {-600, 0});
+  view.AddComponent<Image>();
+  GameObject& content = MakeRect("Content", view.transform(), {400, 1500});
+  auto& contentRect = *content.GetComponent<RectTransform>();
+  contentRect.anchorMin = contentRect.anchorMax = contentRect.pivot = {0.5f, 1};
+  content.AddComponent<Image>();
+  auto& scroll = view.AddComponent<ScrollRect>();
+  scroll.content = contentRect;
+  Frame();
+
+  // Drag up 20 pixels a frame, let go, and watch it run on.
+  Vec2 p{360, 450};
+  ui_->Pointer(0, p, TouchPhase::Began);
+  for (int i = 0; i < 5; ++i) {
+    p.y += 20;
+    ui_->Pointer(0, p, TouchPhase::Moved);
+    Frame();
+  }
+  ui_->Pointer(0, p, TouchPhase::Ended);
+  const float released = contentRect.anchoredPosition().y;
+  EXPECT_NEAR(released, 100, 1e-3f);
+  Frame();
+  const float firstStep = contentRect.anchoredPosition().y - released;
+  EXPECT_GT(firstStep, 5);
+  Frame();
+  EXPECT_LT(contentRect.anchoredPosition().y - released - firstStep, firstStep);  // slowing down
+  for (int i = 0; i < 300; ++i) Frame();
+  EXPECT_GT(contentRect.anchoredPosition().y, released + 100);
+  EXPECT_LE(contentRect.anchoredPosition().y, 1200 + 1e-3f);  // never past the end
+  EXPECT_NEAR(scroll.velocity.y, 0, 1e-3f);
+
+  // A finger going down stops a glide at once.
+  scroll.velocity = {0, -3000};
+  ui_->Pointer(0, p, TouchPhase::Began);
+  const float held = contentRect.anchoredPosition().y;
+  Frame();
+  EXPECT_NEAR(contentRect.anchoredPosition().y, held, 1e-3f);
+  ui_->Pointer(0, p, TouchPhase::Ended);
+}
+
 TEST_F(PointerRoutingTest, SliderFollowsTheDraggingPointer) {
   GameObject& go = MakeRect("Slider", back_->transform(), {500, 50}, {0, -400});
   go.AddComponent<Image>();

@@ -110,6 +110,32 @@ TEST_F(PaintTest, CanvasesDrawInSortOrderAndDisabledOnesDrawNothing) {
   EXPECT_TRUE(Paint().empty());
 }
 
+TEST_F(PaintTest, ImagesCarryTheirTextureFillAndUvRect) {
+  Canvas& canvas = MakeCanvas("Canvas", 0, false);
+  auto texture = std::make_shared<Texture>(4, 4);
+  auto& bar = MakeRect("Bar", canvas.transform(), {400, 40}).AddComponent<Image>();
+  bar.sprite = texture;
+  bar.type = Image::Type::Filled;
+  bar.fillAmount = 0.25f;
+  bar.fillOrigin = 1;  // from the right
+  auto& picture = MakeRect("Picture", canvas.transform(), {128, 128}).AddComponent<RawImage>();
+  auto target = std::make_shared<RenderTexture>(16, 16);
+  picture.texture = target;
+  picture.uvRect = {0.5f, 0, 0.5f, 1};
+
+  auto draws = Paint();
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].texture, texture);
+  EXPECT_NEAR(draws[0].rect.x, 640 + 200 - 100, 1e-3f);
+  EXPECT_NEAR(draws[0].rect.width, 100, 1e-3f);
+  EXPECT_EQ(draws[0].uv, (Rect{0.75f, 0, 0.25f, 1}));
+  EXPECT_EQ(draws[1].texture, target);
+  EXPECT_EQ(draws[1].uv, picture.uvRect);
+
+  bar.fillAmount = 0;  // an empty bar draws nothing
+  EXPECT_EQ(Paint().size(), 1u);
+}
+
 TEST_F(PaintTest, NestedCanvasAndScrollListClipTheirSubtrees) {
   Canvas& canvas = MakeCanvas("Canvas");
   GameObject& view = MakeRect("View", canvas.transform(), {300, 300});
