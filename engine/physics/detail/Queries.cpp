@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsWorld.h"
@@ -46,7 +48,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   Collider* hitCollider = nullptr;
   btVector3 hitNormal{0, 0, 0};
 
-  RayCallback(QueryFilter f, const btVector3& dir) : filter(f), direction(dir) {}
+  RayCallback(QueryFilter f, const btVector3& dir) : filter(f), direction(dir) {
+    // Bullet turns a triangle's normal towards the ray; only front faces count, as for
+    // convex shapes below.
+    m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
