@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Engine.h"
+#include "game/foundation/SoundController.h"
 #include "game/level/CameraShake.h"
 #include "game/level/MobileTouch.h"
 #include "game/progress/ServiceContainer.h"
@@ -9,6 +10,7 @@ namespace Game {
 
 void RegisterGameTypes(engine::Engine& engine) {
   engine::Registry& r = engine.registry();
+  r.Register<Audio::SoundController>("SoundController").Field("Sounds", &Audio::SoundController::Sounds);
   r.Register<Camera::CameraShake>("CameraShake")
       .Field("MaxPosShake", &Camera::CameraShake::MaxPosShake)
       .Field("MaxRotShake", &Camera::CameraShake::MaxRotShake)

@@ -1,0 +1,32 @@
+#include "game/foundation/SoundController.h"
+
+#include "engine/core/Random.h"
+#include "game/foundation/ComponentExtension.h"
+
+namespace Audio {
+
+void SoundController::Awake() {
+  AudioSource = &Extension::ComponentExtension::GetAddComponentInChildren<engine::AudioSource>(gameObject(), true);
+}
+
+void SoundController::Play(const SoundData* data, std::optional<float> volume) {
+  if (!data) return;
+  engine::AudioSource& source = *AudioSource;
+  source.clip = data->Clip;
+  source.volume = volume ? *volume : engine::Random::Range(data->Volume.x, data->Volume.y);
+  source.pitch = engine::Random::Range(data->Pitch.x, data->Pitch.y);
+  source.loop = data->Loop;
+  source.Play();
+}
+
+const SoundData* SoundController::SoundAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(Sounds.size())) return nullptr;
+  return &Sounds[static_cast<std::size_t>(index)];
+}
+
+const SoundData* SoundController::RandomSound() const {
+  if (Sounds.empty()) return nullptr;
+  return SoundAt(engine::Random::Range(0, static_cast<int>(Sounds.size())));
+}
+
+}  // namespace Audio
