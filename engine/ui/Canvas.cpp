@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 // Canvases whose OnEnable ran and OnDisable has not; weak, so a torn-down world leaves nothing dangling.
 std::vector<Ref<Canvas>>& Enabled() {
-  static std::vector<Ref<Canvas>> list;
+  thread_local std::vector<Ref<Canvas>> list;  // engines are per thread
   return list;
 }
 

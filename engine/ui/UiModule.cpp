@@ -57,6 +57,9 @@ bool OnShownCanvas(const Component& c) {
   return any;
 }
 
+// The module whose press hook is installed; a module made later takes the hook over.
+thread_local const UiModule* g_pressOwner = nullptr;
+
 }  // namespace
 
 UiModule::UiModule() : self_(std::make_shared<UiModule*>(this)) {
@@ -65,11 +68,15 @@ UiModule::UiModule() : self_(std::make_shared<UiModule*>(this)) {
     auto self = weak.lock();
     return self && *self && (*self)->PressButton(name);
   });
+  g_pressOwner = this;
 }
 
 UiModule::~UiModule() {
   *self_ = nullptr;
-  Input::SetPressHandler(nullptr);
+  if (g_pressOwner == this) {
+    Input::SetPressHandler(nullptr);
+    g_pressOwner = nullptr;
+  }
 }
 
 UiModule* UiModule::Current() {

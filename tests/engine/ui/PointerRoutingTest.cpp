@@ -253,6 +253,23 @@ TEST_F(PointerRoutingTest, PressByNameFindsTheFirstShownInteractableButton) {
   (void)shown;
 }
 
+TEST_F(PointerRoutingTest, PressHookStaysWithTheNewestEngine) {
+  // A new game made before the old one is torn down (a restart) keeps the press hook.
+  auto next = std::make_unique<Engine>(EngineOptions{.assets = FERROLUNE_TEST_FIXTURES "/ui/assets"});
+  RegisterUiTypes(next->registry());
+  next->AddModule<UiModule>();
+  auto canvas = std::make_unique<GameObject>("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto button = std::make_unique<GameObject>("ButtonPlay");
+  int clicks = 0;
+  button->AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+  canvas->AdoptChild(std::move(button));
+  next->world().Adopt(std::move(canvas));
+  engine_.reset();
+  EXPECT_TRUE(Input::Press("ButtonPlay"));
+  EXPECT_EQ(clicks, 1);
+}
+
 // The whole path: SDL mouse events through the input module's touches into the UI.
 class InputRoutingTest : public UiTest {
  protected:
