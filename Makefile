@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build run test test-sanitize bench sounds clean
 
 all: build
 
@@ -29,6 +29,15 @@ test-sanitize:
 
 bench: build
 	@$(BUILD)/bench/ferrolune_bench --benchmark_counters_tabular=true
+
+# make sounds: regenerate assets/sounds and assets/music with our own generator (tools/soundgen).
+# Only needed when a sound changes; it needs oggenc (apt-get install vorbis-tools).
+sounds:
+	@command -v oggenc > /dev/null || { echo "make sounds needs oggenc: sudo apt-get install vorbis-tools"; exit 1; }
+	@mkdir -p build-soundgen
+	@cmake -S tools/soundgen -B build-soundgen -DCMAKE_BUILD_TYPE=Release > build-soundgen/configure.log || (cat build-soundgen/configure.log; exit 1)
+	@cmake --build build-soundgen -j$(JOBS)
+	@build-soundgen/soundgen --assets assets
 
 clean:
 	rm -rf build build-sanitize build.configure.log build-sanitize.configure.log
