@@ -44,7 +44,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
 }
 
 void Physics::SyncTransforms() {
-  if (detail::PhysicsWorld* w = detail::PhysicsWorld::Find()) w->SyncIn(false);
+  if (detail::PhysicsWorld* w = detail::PhysicsWorld::Find()) w->SyncIn(0);
 }
 
 Vec3 Physics::gravity() {

@@ -10,7 +10,7 @@
 namespace engine::detail {
 
 void PhysicsWorld::Step(float dt) {
-  SyncIn(true);
+  SyncIn(dt);
   for (auto& [id, rb] : bodies_) rb->state_->preStepVelocity = rb->state_->body->getLinearVelocity();
   ApplyForcesAndDrag(dt);
   // One step of exactly dt: no substeps, no interpolation.
@@ -46,20 +46,43 @@ void PhysicsWorld::SyncBodySettings(Rigidbody& rb) {
   }
 }
 
-void PhysicsWorld::ApplyMoves(std::vector<const btCollisionObject*>& movedKinematic) {
-  bool any = false;
-  for (auto& [id, rb] : bodies_) any = any || rb->movePosition_ || rb->moveRotation_;
-  if (!any) return;
+void PhysicsWorld::CarryRiders(Rigidbody& platform, const btVector3& deltaLinear, const btVector3& deltaAngular) {
+  const btVector3 origin = platform.state_->body->getWorldTransform().getOrigin();
+  for (Rigidbody* rider : platform.gameObject().GetComponentsInChildren<Rigidbody>()) {
+    if (rider == &platform || rider->isKinematic || rider->state_->world != this) continue;
+    btRigidBody& body = *rider->state_->body;
+    const btVector3 arm = body.getWorldTransform().getOrigin() - origin;
+    const btVector3 change = deltaLinear + deltaAngular.cross(arm);
+    body.setLinearVelocity(body.getLinearVelocity() + change * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() + deltaAngular * body.getAngularFactor());
+    body.activate(true);
+  }
+}
+
+void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic) {
   // Parents first, so a moved body below a moved body ends where it asked to be.
   const std::vector<Rigidbody*> order = BodiesByDepth();
   std::vector<Rigidbody*> moved;
   for (Rigidbody* rb : order) {
-    if (!rb->movePosition_ && !rb->moveRotation_) continue;
+    BodyState& bs = *rb->state_;
+    btRigidBody& body = *bs.body;
+    const bool move = rb->movePosition_ || rb->moveRotation_;
+    if (!move) {
+      // A kinematic body that moved last step and not now stops; its riders keep going.
+      if (rb->isKinematic && (!body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero()))
+        CarryRiders(*rb, -body.getLinearVelocity(), -body.getAngularVelocity());
+      continue;
+    }
     Transform& t = rb->transform();
     const Vec3 p = rb->movePosition_.value_or(t.position());
     const Quat q = rb->moveRotation_.value_or(t.rotation());
     rb->movePosition_.reset();
     rb->moveRotation_.reset();
+    if (rb->isKinematic) {
+      btVector3 linear, angular;
+      btTransformUtil::calculateVelocity(body.getWorldTransform(), ToBt(p, q), dt, linear, angular);
+      CarryRiders(*rb, linear - body.getLinearVelocity(), angular - body.getAngularVelocity());
+    }
     t.SetPositionAndRotation(p, q);
     moved.push_back(rb);
   }
@@ -82,15 +105,17 @@ void PhysicsWorld::ApplyMoves(std::vector<const btCollisionObject*>& movedKinema
     bs.localRotation = t.localRotation();
     PlaceFollowers(*rb);
   }
-  // A simulated body below a body moved by MovePosition keeps its own pose, as if it were
-  // not parented: the move is physics, and the platform carries it through contact. Moves
-  // of a parent made by code carry it along (see SyncIn). Its local pose is what changes.
+  // A simulated body below a kinematic body moved by MovePosition is not teleported along:
+  // CarryRiders gave it the platform's change of velocity, so it travels with the platform
+  // and its contact with the deck sees no extra slip. Only its local pose changes here.
+  // Moves of a parent made by code do carry it along (see SyncIn).
   auto belowMoved = [&moved](const Transform& t) {
     for (const Transform* p = t.parent(); p; p = p->parent())
       for (const Rigidbody* m : moved)
         if (m->isKinematic && &m->transform() == p) return true;
     return false;
   };
+  if (moved.empty()) return;
   for (Rigidbody* rb : order) {
     BodyState& bs = *rb->state_;
     Transform& t = rb->transform();
@@ -121,9 +146,9 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
   }
 }
 
-void PhysicsWorld::SyncIn(bool moves) {
+void PhysicsWorld::SyncIn(float stepDt) {
   std::vector<const btCollisionObject*> movedKinematic;
-  if (moves) ApplyMoves(movedKinematic);
+  if (stepDt > 0) ApplyMoves(stepDt, movedKinematic);
   for (Rigidbody* rb : BodiesByDepth()) {
     SyncBodySettings(*rb);
     BodyState& bs = *rb->state_;

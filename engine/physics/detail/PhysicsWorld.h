@@ -115,9 +115,9 @@ class PhysicsWorld {
   void RebuildMesh(Collider& c);
 
   void Step(float dt);
-  // Pushes code-moved transforms and changed settings into Bullet; with moves, also
-  // carries out the kinematic moves requested since the last step.
-  void SyncIn(bool moves);
+  // Pushes code-moved transforms and changed settings into Bullet; with a step length, also
+  // carries out the moves requested since the last step.
+  void SyncIn(float stepDt);
   std::uint64_t stepCount() const { return steps_; }
 
   // Queries.
@@ -167,7 +167,8 @@ class PhysicsWorld {
   void SyncBodySettings(Rigidbody& rb);
 
   // Step phases.
-  void ApplyMoves(std::vector<const btCollisionObject*>& movedKinematic);
+  void ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic);
+  void CarryRiders(Rigidbody& platform, const btVector3& deltaLinear, const btVector3& deltaAngular);
   void WakeTouchers(const std::vector<const btCollisionObject*>& movedKinematic);
   void ApplyForcesAndDrag(float dt);
   void WriteBack();
