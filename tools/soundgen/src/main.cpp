@@ -1,11 +1,12 @@
 // soundgen: renders every sound effect and music track of Ferrolune into the assets folder
 // and prints a level and spectrum summary of each file. Output is the same on every run.
 //
-//   soundgen [--assets DIR] [--effects-only]
+//   soundgen [--assets DIR] [--effects-only] [--spectrograms DIR]
 #include "Analysis.h"
 #include "Effects.h"
 #include "Music.h"
 #include "Ogg.h"
+#include "Spectrogram.h"
 #include "Wav.h"
 
 #include <unistd.h>
@@ -32,6 +33,7 @@ constexpr double kMusicMaxKilobytes = 1024.0;
 struct Options {
     fs::path assets = "assets";
     bool music = true;
+    fs::path spectrograms;   // empty: none
 };
 
 Options Parse(int argc, char** argv) {
@@ -42,8 +44,10 @@ Options Parse(int argc, char** argv) {
             options.assets = argv[++i];
         } else if (arg == "--effects-only") {
             options.music = false;
+        } else if (arg == "--spectrograms" && i + 1 < argc) {
+            options.spectrograms = argv[++i];
         } else {
-            throw std::runtime_error("usage: soundgen [--assets DIR] [--effects-only]");
+            throw std::runtime_error("usage: soundgen [--assets DIR] [--effects-only] [--spectrograms DIR]");
         }
     }
     return options;
@@ -79,6 +83,10 @@ int main(int argc, char** argv) {
         const fs::path soundDir = options.assets / "sounds";
         const fs::path musicDir = options.assets / "music";
         fs::create_directories(soundDir);
+        if (!options.spectrograms.empty()) fs::create_directories(options.spectrograms);
+        const auto picture = [&](const std::string& name, const Signal& signal) {
+            if (!options.spectrograms.empty()) WriteSpectrogram(options.spectrograms / (name + ".png"), signal);
+        };
         std::vector<std::string> problems;
 
         PrintHeader();
@@ -90,6 +98,7 @@ int main(int argc, char** argv) {
             a.kilobytes = Kilobytes(file);
             Print(a);
             for (auto& p : Problems(a, kEffectPeakLimitDb)) problems.push_back(p);
+            picture(effect.name, pcm);
         }
 
         if (options.music) {
@@ -111,6 +120,7 @@ int main(int argc, char** argv) {
                 Analysis a = Analyze(ogg.filename().string(), {&decoded.left, &decoded.right}, true);
                 a.kilobytes = Kilobytes(ogg);
                 Print(a);
+                picture(track.name, decoded.left);
                 for (auto& p : Problems(source, kMusicPeakLimitDb)) problems.push_back(p);
                 for (auto& p : Problems(a, kMusicPeakLimitDb)) problems.push_back(p);
                 if (rate != kSampleRate) problems.push_back(a.name + ": wrong sample rate");
