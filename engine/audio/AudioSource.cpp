@@ -46,7 +46,6 @@ void AudioSource::PlayDelayed(float delay) {
   }
   startAt_.reset();
   if (!IsActiveAndEnabled() || !Module()) return;
-  StopMain();
   startAt_ = module_->time() + static_cast<double>(delay);
 }
 
@@ -110,7 +109,7 @@ void AudioSource::StartMain() {
 }
 
 void AudioSource::Tick(double now) {
-  if (startAt_ && now >= *startAt_) {
+  if (startAt_ && now + 1e-6 >= *startAt_) {  // frame times summed in float steps
     startAt_.reset();
     if (IsActiveAndEnabled()) StartMain();
   }

@@ -30,7 +30,8 @@ class AudioSource : public Behaviour {
 
   // Starts `clip` from its beginning, replacing the current sound (one-shots go on).
   void Play();
-  // Play after `delay` seconds of real time; the current sound stops now.
+  // Play after `delay` seconds of real time: the current sound goes on until then, when the
+  // clip held at that moment starts over it as Play would. Play and Stop cancel the wait.
   void PlayDelayed(float delay);
   // Plays a clip once over whatever is playing, at volume × volumeScale and this pitch.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);

@@ -140,8 +140,19 @@ TEST_F(AudioSourceTest, PlayDelayedWaitsForRealTime) {
   engine->RunFrame(0.05f);
   EXPECT_GT(Rms(Render(0.05), kSettle), 0.1);
 
-  source.PlayDelayed(1);  // a new delay stops the current sound at once
-  EXPECT_LT(Rms(Render(0.05), kSettle), 1e-4);
+  // A delay set while a sound plays lets it go on, then starts the clip over from the top.
+  source.clip = Sine(0.2f, 0.4f);
+  source.Play();
+  source.PlayDelayed(0.1f);
+  const double before = source.time();
+  engine->RunFrame(0.05f);
+  Render(0.05);
+  EXPECT_GT(source.time(), before + 0.04);
+  engine->RunFrame(0.05f);  // due: restarted
+  EXPECT_LT(source.time(), 0.01f);
+  EXPECT_GT(Rms(Render(0.05), kSettle), 0.1);
+
+  source.PlayDelayed(1);
   source.Stop();
   EXPECT_FALSE(source.isPlaying());
   for (int i = 0; i < 30; ++i) engine->RunFrame(0.05f);
