@@ -242,10 +242,12 @@ Effect DoorSlide() {
         const double level = std::sin(kPi * x) * (t < 1.1 ? 1.0 : 0.0);
         const float n = random.Bipolar();
         const double air = (1.0 - x) * low.Process(n) + x * high.Process(n);
-        const double rumble = 0.35 * std::sin(kTwoPi * 70.0 * t) * (0.8 + 0.2 * std::sin(kTwoPi * 9.0 * t));
+        const double rumble = 0.3 * (std::sin(kTwoPi * 95.0 * t) + 0.4 * std::sin(kTwoPi * 190.0 * t)) *
+                              (0.8 + 0.2 * std::sin(kTwoPi * 9.0 * t));
         s[i] = static_cast<float>(level * (air + rumble));
     }
-    Place(s, Glide({120, 70, 0.03, 0.3, 0.002, 0.07, 0.2}), 1.05, 0.7);
+    Biquad::LowPass(5000).Run(s);
+    Place(s, Glide({140, 85, 0.03, 0.3, 0.002, 0.07, 0.3}), 1.05, 0.7);
     return Finish("door_slide", WithRoom(s, 0.12, 0.3), kEffectPeakDb, 0.2);
 }
 

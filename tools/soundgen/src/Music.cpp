@@ -10,7 +10,7 @@ namespace soundgen {
 
 namespace {
 
-constexpr double kMusicPeakDb = -9.0;
+constexpr double kMusicPeakDb = -10.0;   // under the effects' -6 dBFS
 constexpr double kEdgeFade = 0.04;
 constexpr int kPentatonic[] = {0, 2, 4, 7, 9};
 // Eighth-note arpeggio figures over the chord's tones in two octaves (0 … 7); -1 is a rest.
