@@ -49,12 +49,18 @@ float ferroNoise(vec3 p) {
 }
 
 // Cuts the fragment away where the noise passes the dissolve value and lights the edge.
+// Compiled in only for renderers under a dissolve overlay (FERRO_DISSOLVE), so that every
+// other draw keeps early depth testing.
 vec3 ApplyDissolve(vec3 color, vec3 objectPos) {
+#ifndef FERRO_DISSOLVE
+  return color;
+#else
   if (u_dissolve > 1.0 + u_dissolveEdgeWidth) return color;
   float n = ferroNoise(objectPos * u_dissolveScale);
   if (n >= u_dissolve) discard;
   float edge = 1.0 - smoothstep(0.0, max(u_dissolveEdgeWidth, 1e-4), u_dissolve - n);
   return mix(color, u_dissolveEdgeColor.rgb * 1.6, edge);
+#endif
 }
 
 float ShadowTap(vec3 c, vec2 offset) {

@@ -4,9 +4,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,11 +26,8 @@
 #include "engine/render/WorldText.h"
 
 namespace engine {
-namespace {
 
-// Left-handed world and view space to GL's right-handed eye space.
-const Mat4 kFlipZ = glm::scale(Mat4(1), Vec3(1, 1, -1));
-
+// The uniforms every scene shader gets once per camera pass.
 struct FrameData {
   Mat4 viewProj{1};
   Vec3 cameraPos{0};
@@ -43,111 +43,197 @@ struct FrameData {
   int pass = 0;
 };
 
-struct Dissolve {
-  float value = 100;
-  Vec4 edgeColor{1, 0.55f, 0.15f, 1};
-  float edgeWidth = 0.1f;
-  float scale = 4;
-};
+namespace {
 
-struct DrawItem {
-  Renderer* renderer;
-  Mesh* mesh;
-  Material* material;
-  Mat4 model;
-  int queue;
-  int order;  // submission order: renderer, then material index
-  float distance;
-  Dissolve dissolve;
-  bool transparent;
-};
+// Left-handed world and view space to GL's right-handed eye space.
+const Mat4 kFlipZ = glm::scale(Mat4(1), Vec3(1, 1, -1));
 
-Dissolve DissolveOf(Renderer& r) {
-  Dissolve d;
-  static const int kDissolve = Shader::PropertyToID("_Dissolve");
-  static const int kEdgeColor = Shader::PropertyToID("_EdgeColor");
-  static const int kEdgeWidth = Shader::PropertyToID("_EdgeWidth");
-  static const int kNoise = Shader::PropertyToID("_NoiseScale");
-  for (auto& m : r.sharedMaterials())
-    if (m && m->shader() && m->shader()->state().dissolveMask) {
-      d.value = m->GetFloat(kDissolve);
-      if (m->HasProperty(kEdgeColor)) d.edgeColor = m->GetVector(kEdgeColor);
-      if (m->HasProperty(kEdgeWidth)) d.edgeWidth = m->GetFloat(kEdgeWidth);
-      if (m->HasProperty(kNoise)) d.scale = m->GetFloat(kNoise);
-      break;
-    }
-  return d;
+// Uniform and property ids, looked up once.
+struct Ids {
+  int model = Shader::PropertyToID("u_model");
+  int normalMatrix = Shader::PropertyToID("u_normalMatrix");
+  int viewProj = Shader::PropertyToID("u_viewProj");
+  int cameraPos = Shader::PropertyToID("u_cameraPos");
+  int time = Shader::PropertyToID("u_time");
+  int lightDir = Shader::PropertyToID("u_lightDir");
+  int lightColor = Shader::PropertyToID("u_lightColor");
+  int ambient = Shader::PropertyToID("u_ambient");
+  int fog = Shader::PropertyToID("u_fog");
+  int shadowMatrix = Shader::PropertyToID("u_shadowMatrix");
+  int shadowSamples = Shader::PropertyToID("u_shadowSamples");
+  int shadowTexel = Shader::PropertyToID("u_shadowTexel");
+  int shadowMap = Shader::PropertyToID("u_shadowMap");
+  int shadowStrength = Shader::PropertyToID("u_shadowStrength");
+  int dissolve = Shader::PropertyToID("u_dissolve");
+  int dissolveEdgeColor = Shader::PropertyToID("u_dissolveEdgeColor");
+  int dissolveEdgeWidth = Shader::PropertyToID("u_dissolveEdgeWidth");
+  int dissolveScale = Shader::PropertyToID("u_dissolveScale");
+  int mainTex = Shader::PropertyToID("_MainTex");
+  int color = Shader::PropertyToID("_Color");
+  int dissolveProp = Shader::PropertyToID("_Dissolve");
+  int edgeColorProp = Shader::PropertyToID("_EdgeColor");
+  int edgeWidthProp = Shader::PropertyToID("_EdgeWidth");
+  int noiseProp = Shader::PropertyToID("_NoiseScale");
+};
+const Ids& ID() {
+  static const Ids ids;
+  return ids;
 }
 
-void SetMat4(Shader& s, const char* name, const Mat4& m) {
-  const int loc = s.Location(name);
+void SetMat4(Shader& s, int id, const Mat4& m, int variant = 0) {
+  const int loc = s.Location(id, variant);
   if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
 }
-void SetVec4(Shader& s, const char* name, const Vec4& v) {
-  const int loc = s.Location(name);
+void SetVec4(Shader& s, int id, const Vec4& v, int variant = 0) {
+  const int loc = s.Location(id, variant);
   if (loc >= 0) glUniform4fv(loc, 1, glm::value_ptr(v));
 }
-void SetVec3(Shader& s, const char* name, const Vec3& v) {
-  const int loc = s.Location(name);
+void SetVec3(Shader& s, int id, const Vec3& v, int variant = 0) {
+  const int loc = s.Location(id, variant);
   if (loc >= 0) glUniform3fv(loc, 1, glm::value_ptr(v));
 }
-void SetVec2(Shader& s, const char* name, const Vec2& v) {
-  const int loc = s.Location(name);
+void SetVec2(Shader& s, int id, const Vec2& v, int variant = 0) {
+  const int loc = s.Location(id, variant);
   if (loc >= 0) glUniform2fv(loc, 1, glm::value_ptr(v));
 }
-void SetFloat(Shader& s, const char* name, float v) {
-  const int loc = s.Location(name);
+void SetFloat(Shader& s, int id, float v, int variant = 0) {
+  const int loc = s.Location(id, variant);
   if (loc >= 0) glUniform1f(loc, v);
 }
-void SetInt(Shader& s, const char* name, int v) {
-  const int loc = s.Location(name);
+void SetInt(Shader& s, int id, int v, int variant = 0) {
+  const int loc = s.Location(id, variant);
   if (loc >= 0) glUniform1i(loc, v);
 }
+// By name, for the few uniforms set once a frame.
+void SetMat4(Shader& s, const char* name, const Mat4& m) { SetMat4(s, Shader::PropertyToID(name), m); }
+void SetVec4(Shader& s, const char* name, const Vec4& v) { SetVec4(s, Shader::PropertyToID(name), v); }
+void SetVec3(Shader& s, const char* name, const Vec3& v) { SetVec3(s, Shader::PropertyToID(name), v); }
+void SetVec2(Shader& s, const char* name, const Vec2& v) { SetVec2(s, Shader::PropertyToID(name), v); }
+void SetFloat(Shader& s, const char* name, float v) { SetFloat(s, Shader::PropertyToID(name), v); }
+void SetInt(Shader& s, const char* name, int v) { SetInt(s, Shader::PropertyToID(name), v); }
 
 constexpr int kShadowUnit = 7;
 
-void UseFrame(Shader& s, const FrameData& f, std::map<unsigned, int>& seen) {
-  const unsigned program = s.Program();
+// Binds a program and, once per camera pass, its frame uniforms.
+void UseFrame(Shader& s, int variant, const FrameData& f, std::vector<std::pair<unsigned, int>>& stamps) {
+  const unsigned program = s.Program(variant);
   glUseProgram(program);
-  auto& stamp = seen[program];
-  if (stamp == f.pass) return;
-  stamp = f.pass;
-  SetMat4(s, "u_viewProj", f.viewProj);
-  SetVec3(s, "u_cameraPos", f.cameraPos);
-  SetFloat(s, "u_time", f.time);
-  SetVec3(s, "u_lightDir", f.lightDir);
-  SetVec3(s, "u_lightColor", f.lightColor);
-  SetVec3(s, "u_ambient", f.ambient);
-  SetVec4(s, "u_fog", f.fog);
-  SetMat4(s, "u_shadowMatrix", f.shadowMatrix);
-  SetInt(s, "u_shadowSamples", f.shadowSamples);
-  SetVec2(s, "u_shadowTexel", f.shadowTexel);
-  SetInt(s, "u_shadowMap", kShadowUnit);
+  auto it = std::find_if(stamps.begin(), stamps.end(), [program](auto& p) { return p.first == program; });
+  if (it == stamps.end()) {
+    stamps.emplace_back(program, 0);
+    it = stamps.end() - 1;
+  }
+  if (it->second == f.pass) return;
+  it->second = f.pass;
+  const Ids& id = ID();
+  SetMat4(s, id.viewProj, f.viewProj, variant);
+  SetVec3(s, id.cameraPos, f.cameraPos, variant);
+  SetFloat(s, id.time, f.time, variant);
+  SetVec3(s, id.lightDir, f.lightDir, variant);
+  SetVec3(s, id.lightColor, f.lightColor, variant);
+  SetVec3(s, id.ambient, f.ambient, variant);
+  SetVec4(s, id.fog, f.fog, variant);
+  SetMat4(s, id.shadowMatrix, f.shadowMatrix, variant);
+  SetInt(s, id.shadowSamples, f.shadowSamples, variant);
+  SetVec2(s, id.shadowTexel, f.shadowTexel, variant);
+  SetInt(s, id.shadowMap, kShadowUnit, variant);
 }
 
-void ApplyMaterial(Shader& s, const Material& m, unsigned whiteTexture) {
-  static const int kMainTex = Shader::PropertyToID("_MainTex");
+void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteTexture) {
   int unit = 1;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, whiteTexture);
-  if (int loc = s.Location(kMainTex); loc >= 0) glUniform1i(loc, 0);
+  if (int loc = s.Location(ID().mainTex, variant); loc >= 0) glUniform1i(loc, 0);
   for (auto& [id, value] : m.properties()) {
-    const int loc = s.Location(id);
+    const int loc = s.Location(id, variant);
     if (loc < 0) continue;
     if (auto* f = std::get_if<float>(&value)) {
       glUniform1f(loc, *f);
     } else if (auto* v = std::get_if<Vec4>(&value)) {
       glUniform4fv(loc, 1, glm::value_ptr(*v));
     } else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&value)) {
-      if (!*t || unit >= kShadowUnit) continue;
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      if (!*t) continue;
+      // _MainTex on unit 0; other textures from unit 1 up, below the shadow map's.
+      const int u = id == ID().mainTex ? 0 : unit++;
+      if (u >= kShadowUnit) continue;
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
       glBindTexture(GL_TEXTURE_2D, (*t)->GLHandle());
-      glUniform1i(loc, unit);
-      ++unit;
+      glUniform1i(loc, u);
     }
   }
   glActiveTexture(GL_TEXTURE0);
 }
+
+// The six planes of a clip-space frustum (normals inward), for culling world boxes.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const Mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+  }
+  bool Sees(const Vec3& center, const Vec3& extents) const {
+    for (const Vec4& p : planes) {
+      const float r = extents.x * std::abs(p.x) + extents.y * std::abs(p.y) + extents.z * std::abs(p.z);
+      if (glm::dot(Vec3(p), center) + p.w < -r) return false;
+    }
+    return true;
+  }
+};
+
+// The world box of a local box under a model matrix.
+void WorldBox(const Mat4& m, const Bounds& local, Vec3& center, Vec3& extents) {
+  center = Vec3(m * Vec4(local.center, 1));
+  extents = Vec3(0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) extents[i] += std::abs(m[j][i]) * local.extents[j];
+}
+
+struct Dissolve {
+  bool on = false;
+  float value = 1.5f;
+  Vec4 edgeColor{1, 0.55f, 0.15f, 1};
+  float edgeWidth = 0.12f;
+  float scale = 4;
+};
+
+// The dissolve of a renderer whose materials include a dissolve overlay: it cuts every pass.
+Dissolve DissolveOf(const Renderer& r) {
+  Dissolve d;
+  const Ids& id = ID();
+  for (auto& m : r.sharedMaterials())
+    if (m && m->shader() && m->shader()->state().dissolveMask) {
+      d.on = true;
+      d.value = m->GetFloat(id.dissolveProp);
+      if (m->HasProperty(id.edgeColorProp)) d.edgeColor = m->GetVector(id.edgeColorProp);
+      if (m->HasProperty(id.edgeWidthProp)) d.edgeWidth = m->GetFloat(id.edgeWidthProp);
+      if (m->HasProperty(id.noiseProp)) d.scale = m->GetFloat(id.noiseProp);
+      break;
+    }
+  return d;
+}
+
+}  // namespace
+
+// One mesh draw: a renderer's mesh with one of its materials.
+struct GLRenderer::DrawItem {
+  Renderer* renderer;
+  Mesh* mesh;
+  Material* material;
+  Mat4 model;
+  Vec3 center, extents;  // world box
+  int queue;
+  int order;       // submission order: renderer, then material index
+  float distance;  // from the camera, along its forward
+  Dissolve dissolve;
+  bool transparent;
+};
+
+namespace {
 
 void SetBlend(bool on) {
   if (on) {
@@ -162,6 +248,16 @@ void SetBlend(bool on) {
 
 GLRenderer::GLRenderer(Window& window) : window_(window) {
   gl::BeginContext();
+  // Mesa's software rasterisers allocate and free large vertex buffers on every draw; with
+  // glibc's default trim threshold that memory goes back to the system and is faulted in
+  // again each frame, which doubles the frame time. Keep it in the heap instead.
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    const std::string renderer = name;
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
+      mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+      mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    }
+  }
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
@@ -278,8 +374,8 @@ void GLRenderer::BeginFrame(int width, int height) {
   stats_ = {};
 }
 
-void GLRenderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
-  const EnvironmentSettings env = RenderSettings::Current();
+// After the opaque geometry, with the depth test: only uncovered pixels are shaded.
+void GLRenderer::DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env) {
   auto sky = Shader::Find("sky");
   glUseProgram(sky->Program());
   SetMat4(*sky, "u_invViewProj", glm::inverse(viewProj));
@@ -288,7 +384,8 @@ void GLRenderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
   SetVec4(*sky, "u_skyHorizon", env.skyHorizonColor.ToVec4());
   SetVec4(*sky, "u_skyBottom", env.skyBottomColor.ToVec4());
   SetFloat(*sky, "u_skyExponent", env.skyExponent);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   SetBlend(false);
@@ -297,8 +394,80 @@ void GLRenderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
   ++stats_.drawCalls;
 }
 
+void GLRenderer::CollectRenderers(World& world, const Camera& camera) {
+  candidates_.clear();
+  const Vec3 camPos = camera.transform().position();
+  const Vec3 camForward = camera.transform().forward();
+  int order = 0;
+  for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
+    if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) continue;
+    auto mesh = r->DrawMesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    const Mat4 model = r->transform().localToWorldMatrix();
+    Vec3 center, extents;
+    WorldBox(model, mesh->bounds(), center, extents);
+    const Dissolve d = DissolveOf(*r);
+    const float dist = glm::dot(center - camPos, camForward);
+    for (auto& m : r->sharedMaterials()) {
+      if (!m || !m->shader()) continue;
+      candidates_.push_back({r, mesh.get(), m.get(), model, center, extents, m->RenderQueueValue(), order++, dist, d,
+                             m->shader()->state().blend});
+    }
+  }
+}
+
+// Fills the shadow map from the light; returns the light's clip matrix.
+Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q) {
+  EnsureShadowMap(q.shadowMapSize);
+  const float range = q.shadowDistance;
+  const Vec3 camPos = camera.transform().position();
+  const Vec3 camForward = camera.transform().forward();
+  Vec3 center = camPos + camForward * (range * 0.5f);
+  const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 lightView = glm::lookAt(center - lightDir * range * 2.0f, center, up);
+  // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
+  const float texel = range * 2.0f / static_cast<float>(q.shadowMapSize);
+  const Vec4 lc = lightView * Vec4(center, 1);
+  center = Vec3(glm::inverse(lightView) * Vec4(std::floor(lc.x / texel) * texel, std::floor(lc.y / texel) * texel, lc.z, 1));
+  lightView = glm::lookAt(center - lightDir * range * 2.0f, center, up);
+  const Mat4 lightVP = glm::ortho(-range, range, -range, range, 0.1f, range * 5.0f) * lightView;
+  const Frustum lightBox(lightVP);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  SetBlend(false);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  auto shadow = Shader::Find("shadow");
+  glUseProgram(shadow->Program());
+  SetMat4(*shadow, ID().viewProj, lightVP);
+  const int modelLoc = shadow->Location(ID().model);
+  const Renderer* last = nullptr;
+  for (const DrawItem& it : candidates_) {
+    // One shadow per renderer, from its first opaque material that casts.
+    if (it.renderer == last) continue;
+    if (!it.renderer->castShadows || it.transparent || !it.material->shader()->state().castsShadows) continue;
+    last = it.renderer;
+    if (it.dissolve.on && it.dissolve.value <= 0.0f) continue;
+    if (!lightBox.Sees(it.center, it.extents)) continue;
+    const int count = it.mesh->Bind();
+    if (!count) continue;
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowDrawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  return bias * lightVP;
+}
+
 void GLRenderer::DrawCamera(Camera& camera) {
-  static int passCounter = 0;
   Engine* engine = Engine::TryCurrent();
   if (!engine) return;
   World& world = engine->world();
@@ -319,11 +488,8 @@ void GLRenderer::DrawCamera(Camera& camera) {
   }
   if (!fbo) return;
 
-  const Mat4 view = camera.worldToCameraMatrix();
-  const Mat4 proj = camera.projectionMatrix();
-  const Mat4 viewProj = proj * kFlipZ * view;
+  const Mat4 viewProj = camera.projectionMatrix() * kFlipZ * camera.worldToCameraMatrix();
   const Vec3 camPos = camera.transform().position();
-  const Vec3 camForward = camera.transform().forward();
 
   // Light and surroundings.
   Light* light = nullptr;
@@ -331,7 +497,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
     if (l->enabled() && (!light || l->intensity > light->intensity)) light = l;
   const EnvironmentSettings env = RenderSettings::Current();
   FrameData f;
-  f.pass = ++passCounter;
+  f.pass = ++passCounter_;
   f.viewProj = viewProj;
   f.cameraPos = camPos;
   f.time = static_cast<float>(Time::time());
@@ -342,92 +508,48 @@ void GLRenderer::DrawCamera(Camera& camera) {
     f.lightColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
   }
 
-  // What this camera sees, one item per material.
-  std::vector<DrawItem> items;
-  int order = 0;
-  for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
-    if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) continue;
-    auto mesh = r->DrawMesh();
-    if (!mesh) continue;
-    const Mat4 model = r->transform().localToWorldMatrix();
-    const Dissolve d = DissolveOf(*r);
-    const float dist = glm::length(Vec3(model[3]) - camPos);
-    for (auto& m : r->sharedMaterials()) {
-      if (!m || !m->shader()) continue;
-      const auto& st = m->shader()->state();
-      items.push_back({r, mesh.get(), m.get(), model, m->RenderQueueValue(), order++, dist, d, st.blend});
-    }
-  }
+  CollectRenderers(world, camera);
 
-  // Shadow map.
   const QualityPreset& q = QualitySettings::current();
   if (light && light->shadows != LightShadows::None && q.shadowMapSize > 0) {
-    EnsureShadowMap(q.shadowMapSize);
-    const float range = q.shadowDistance;
-    Vec3 center = camPos + camForward * (range * 0.5f);
-    const Vec3 l = f.lightDir;
-    const Vec3 up = std::abs(l.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 lightView = glm::lookAt(center - l * range * 2.0f, center, up);
-    // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
-    const float texel = range * 2.0f / static_cast<float>(q.shadowMapSize);
-    Vec4 lc = lightView * Vec4(center, 1);
-    const Vec3 snapped = Vec3(glm::inverse(lightView) * Vec4(std::floor(lc.x / texel) * texel, std::floor(lc.y / texel) * texel, lc.z, 1));
-    center = snapped;
-    lightView = glm::lookAt(center - l * range * 2.0f, center, up);
-    const Mat4 lightProj = glm::ortho(-range, range, -range, range, 0.1f, range * 5.0f);
-    const Mat4 lightVP = lightProj * lightView;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    SetBlend(false);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    auto shadow = Shader::Find("shadow");
-    glUseProgram(shadow->Program());
-    SetMat4(*shadow, "u_viewProj", lightVP);
-    const int modelLoc = shadow->Location("u_model");
-    for (auto& it : items) {
-      if (!it.renderer->castShadows || it.transparent || !it.material->shader()->state().castsShadows) continue;
-      if (it.dissolve.value <= 0.0f) continue;
-      // One shadow per renderer: its first casting material.
-      if (&it != &items.front() && (&it - 1)->renderer == it.renderer && (&it - 1)->material->shader()->state().castsShadows &&
-          !(&it - 1)->transparent)
-        continue;
-      const int count = it.mesh->Bind();
-      if (!count) continue;
-      glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
-      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-      ++stats_.shadowDrawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    f.shadowMatrix = bias * lightVP;
+    f.shadowMatrix = DrawShadowMap(camera, f.lightDir, q);
     f.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     f.shadowSamples = light->shadows == LightShadows::Hard ? 1 : q.shadowSamples;
     f.shadowTexel = Vec2(1.0f / static_cast<float>(q.shadowMapSize));
   }
+  if (!shadowTex_) EnsureShadowMap(1);  // the samplers always have a depth texture to read
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
+
+  // What the camera sees: opaque front to back (a renderer's materials stay in order, so a
+  // later one draws over an earlier one), then transparent back to front.
+  const Frustum frustum(viewProj);
+  items_.clear();
+  for (const DrawItem& it : candidates_)
+    if (frustum.Sees(it.center, it.extents)) items_.push_back(it);
+  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.renderer != b.renderer && a.distance != b.distance)
+      return a.transparent ? a.distance > b.distance : a.distance < b.distance;
+    return a.order < b.order;
+  });
 
   // Clear.
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, tw, th);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor:
       glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera, viewProj);
+      glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -436,89 +558,62 @@ void GLRenderer::DrawCamera(Camera& camera) {
       break;
   }
 
-  // Opaque by queue in submission order (a renderer's materials in order), then
-  // transparent back to front.
-  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.transparent != b.transparent) return !a.transparent;
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.transparent && a.distance != b.distance) return a.distance > b.distance;
-    return a.order < b.order;
-  });
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
-  std::map<unsigned, int> seen;
+  stamps_.clear();
   const unsigned white = white_->GLHandle();
+  const Ids& id = ID();
   Shader* current = nullptr;
-  for (auto& it : items) {
+  int currentVariant = -1;
+  int cull = -1, zWrite = -1, blend = -1;
+  bool skyDrawn = camera.clearFlags != CameraClearFlags::Skybox;
+  for (const DrawItem& it : items_) {
+    if (!skyDrawn && it.queue >= static_cast<int>(RenderQueue::Transparent)) {
+      DrawSky(camera, viewProj, env);
+      skyDrawn = true;
+      current = nullptr;
+      cull = zWrite = blend = -1;
+    }
     Shader& s = *it.material->shader();
     const ShaderState& st = s.state();
-    if (&s != current) {
-      UseFrame(s, f, seen);
+    const int variant = it.dissolve.on ? Shader::kDissolve : Shader::kPlain;
+    if (&s != current || variant != currentVariant) {
+      UseFrame(s, variant, f, stamps_);
       current = &s;
+      currentVariant = variant;
     }
-    if (st.cull) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    glDepthMask(st.zWrite ? GL_TRUE : GL_FALSE);
-    SetBlend(st.blend);
+    if (cull != st.cull) {
+      if (st.cull) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      cull = st.cull;
+    }
+    if (zWrite != st.zWrite) {
+      glDepthMask(st.zWrite ? GL_TRUE : GL_FALSE);
+      zWrite = st.zWrite;
+    }
+    if (blend != st.blend) {
+      SetBlend(st.blend);
+      blend = st.blend;
+    }
     const int count = it.mesh->Bind();
     if (!count) continue;
-    SetMat4(s, "u_model", it.model);
-    SetMat4(s, "u_normalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(it.model)))));
-    SetFloat(s, "u_shadowStrength", it.renderer->receiveShadows ? f.shadowStrength : 0.0f);
-    SetFloat(s, "u_dissolve", it.dissolve.value);
-    SetVec4(s, "u_dissolveEdgeColor", it.dissolve.edgeColor);
-    SetFloat(s, "u_dissolveEdgeWidth", it.dissolve.edgeWidth);
-    SetFloat(s, "u_dissolveScale", it.dissolve.scale);
-    ApplyMaterial(s, *it.material, white);
+    SetMat4(s, id.model, it.model, variant);
+    SetMat4(s, id.normalMatrix, Mat4(glm::transpose(glm::inverse(glm::mat3(it.model)))), variant);
+    SetFloat(s, id.shadowStrength, it.renderer->receiveShadows ? f.shadowStrength : 0.0f, variant);
+    if (it.dissolve.on) {
+      SetFloat(s, id.dissolve, it.dissolve.value, variant);
+      SetVec4(s, id.dissolveEdgeColor, it.dissolve.edgeColor, variant);
+      SetFloat(s, id.dissolveEdgeWidth, it.dissolve.edgeWidth, variant);
+      SetFloat(s, id.dissolveScale, it.dissolve.scale, variant);
+    }
+    ApplyMaterial(s, variant, *it.material, white);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }
+  if (!skyDrawn) DrawSky(camera, viewProj, env);
 
-  // World-space text.
-  auto texts = world.FindObjectsOfType<WorldText>();
-  if (!texts.empty()) {
-    auto shader = Shader::Find("text");
-    UseFrame(*shader, f, seen);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    SetBlend(true);
-    glBindVertexArray(textVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    for (WorldText* t : texts) {
-      if (!t->enabled() || t->text.empty() || camera.CullsLayer(t->gameObject().layer())) continue;
-      std::shared_ptr<Font> font;
-      try {
-        font = Font::Default(t->bold);
-      } catch (const std::exception&) {
-        continue;
-      }
-      const float size = static_cast<float>(std::max(t->fontSize, 4));
-      const TextLayout probe = font->Layout(t->text, size, 0, 0, TextAnchor::UpperLeft, false);
-      const Vec2 block = probe.preferredSize;
-      const TextLayout layout = font->Layout(t->text, size, block.x, block.y, t->alignment, false);
-      const int av = static_cast<int>(t->anchor) / 3, ah = static_cast<int>(t->anchor) % 3;
-      const Vec2 offset{ah == 0 ? 0 : (ah == 1 ? -block.x * 0.5f : -block.x), av == 0 ? -block.y : (av == 1 ? -block.y * 0.5f : 0)};
-      const float unit = t->characterSize / std::max(font->LineHeight(size), 1.0f);
-      std::vector<float> v;
-      for (auto& g : layout.glyphs) {
-        const float x0 = (g.rect.x + offset.x) * unit, y0 = (g.rect.y + offset.y) * unit;
-        const float x1 = x0 + g.rect.width * unit, y1 = y0 + g.rect.height * unit;
-        const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.width, v1 = g.uv.y + g.uv.height;
-        const float quad[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-        for (auto& p : quad) v.insert(v.end(), {p[0], p[1], 0, 0, 0, -1, p[2], p[3]});
-      }
-      if (v.empty()) continue;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-      SetMat4(*shader, "u_model", t->transform().localToWorldMatrix());
-      SetVec4(*shader, "_Color", t->color.ToVec4());
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, layout.atlas->GLHandle());
-      SetInt(*shader, "_MainTex", 0);
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
-      ++stats_.drawCalls;
-    }
-  }
+  DrawWorldText(world, camera, f);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   SetBlend(false);
@@ -528,6 +623,51 @@ void GLRenderer::DrawCamera(Camera& camera) {
     lastViewProj_ = viewProj;
     havePrev_ = true;
     lastClip_ = {std::max(camera.nearClipPlane, 1e-4f), camera.farClipPlane};
+  }
+}
+
+void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameData& f) {
+  auto texts = world.FindObjectsOfType<WorldText>();
+  if (texts.empty()) return;
+  auto shader = Shader::Find("text");
+  UseFrame(*shader, Shader::kPlain, f, stamps_);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  SetBlend(true);
+  glBindVertexArray(textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+  for (WorldText* t : texts) {
+    if (!t->enabled() || t->text.empty() || camera.CullsLayer(t->gameObject().layer())) continue;
+    std::shared_ptr<Font> font;
+    try {
+      font = Font::Default(t->bold);
+    } catch (const std::exception&) {
+      continue;
+    }
+    const float size = static_cast<float>(std::max(t->fontSize, 4));
+    const TextLayout probe = font->Layout(t->text, size, 0, 0, TextAnchor::UpperLeft, false);
+    const Vec2 block = probe.preferredSize;
+    const TextLayout layout = font->Layout(t->text, size, block.x, block.y, t->alignment, false);
+    const int av = static_cast<int>(t->anchor) / 3, ah = static_cast<int>(t->anchor) % 3;
+    const Vec2 offset{ah == 0 ? 0 : (ah == 1 ? -block.x * 0.5f : -block.x), av == 0 ? -block.y : (av == 1 ? -block.y * 0.5f : 0)};
+    const float unit = t->characterSize / std::max(font->LineHeight(size), 1.0f);
+    textVertices_.clear();
+    for (auto& g : layout.glyphs) {
+      const float x0 = (g.rect.x + offset.x) * unit, y0 = (g.rect.y + offset.y) * unit;
+      const float x1 = x0 + g.rect.width * unit, y1 = y0 + g.rect.height * unit;
+      const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.width, v1 = g.uv.y + g.uv.height;
+      const float quad[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+      for (auto& p : quad) textVertices_.insert(textVertices_.end(), {p[0], p[1], 0, 0, 0, -1, p[2], p[3]});
+    }
+    if (textVertices_.empty()) continue;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)), textVertices_.data(), GL_STREAM_DRAW);
+    SetMat4(*shader, ID().model, t->transform().localToWorldMatrix());
+    SetVec4(*shader, ID().color, t->color.ToVec4());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layout.atlas->GLHandle());
+    SetInt(*shader, ID().mainTex, 0);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size() / 8));
+    ++stats_.drawCalls;
   }
 }
 

@@ -14,8 +14,12 @@ namespace engine {
 
 class Camera;
 class Window;
+class World;
 class Shader;
 class Texture;
+struct EnvironmentSettings;
+struct FrameData;
+struct QualityPreset;
 
 class GLRenderer {
  public:
@@ -49,7 +53,11 @@ class GLRenderer {
   void DestroyTarget(Target& t);
   void EnsureShadowMap(int size);
   void DrawOverlay(const Overlay& overlay);
-  void DrawSky(const Camera& camera, const Mat4& viewProj);
+  void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
+  struct DrawItem;
+  void CollectRenderers(World& world, const Camera& camera);
+  Mat4 DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q);
+  void DrawWorldText(World& world, const Camera& camera, const FrameData& f);
 
   Window& window_;
   Target scene_, frame_;
@@ -58,6 +66,13 @@ class GLRenderer {
   unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, textVao_ = 0, textVbo_ = 0;
   std::shared_ptr<Texture> white_;
   std::vector<float> uiVertices_;
+  std::vector<float> textVertices_;
+  // Reused every camera pass: what passed the layer test, what the camera sees, and which
+  // programs already have this pass's frame uniforms.
+  std::vector<DrawItem> candidates_;
+  std::vector<DrawItem> items_;
+  std::vector<std::pair<unsigned, int>> stamps_;
+  int passCounter_ = 0;
   Mat4 prevViewProj_{1};
   Mat4 lastViewProj_{1};
   Vec2 lastClip_{0.3f, 1000};

@@ -66,7 +66,7 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Sphere:
       m->name = "Sphere";
-      AddGrid(*m, 32, 20, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, 24, 16, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi, phi = v * kPi;
         n = {-std::sin(phi) * std::cos(theta), -std::cos(phi), -std::sin(phi) * std::sin(theta)};
         p = n * 0.5f;
@@ -75,17 +75,17 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
     case PrimitiveType::Capsule: {
       m->name = "Capsule";
       // Lower hemisphere, side, upper hemisphere: radius 0.5, total height 2.
-      AddGrid(*m, 24, 8, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, 16, 6, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi, phi = v * kPi * 0.5f;
         n = {std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
         p = n * 0.5f + Vec3(0, -0.5f, 0);
       });
-      AddGrid(*m, 24, 1, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, 16, 1, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi;
         n = {std::cos(theta), 0, std::sin(theta)};
         p = n * 0.5f + Vec3(0, -0.5f + v, 0);
       });
-      AddGrid(*m, 24, 8, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, 16, 6, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi, phi = kPi * 0.5f + v * kPi * 0.5f;
         n = {std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
         p = n * 0.5f + Vec3(0, 0.5f, 0);

@@ -115,12 +115,13 @@ std::filesystem::path Shader::SourceFolder() {
   return std::filesystem::path(FERROLUNE_SOURCE_ASSETS) / "shaders";
 }
 
-std::string Shader::StageSource(std::string_view name, bool fragment, bool es) {
+std::string Shader::StageSource(std::string_view name, bool fragment, bool es, int variant) {
   const auto folder = SourceFolder();
   std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                             "precision highp sampler2DShadow;\n#define FERRO_ES 1\n"
                           : "#version 330 core\n";
   header += fragment ? "#define FRAGMENT 1\n" : "#define VERTEX 1\n";
+  if (variant & kDissolve) header += "#define FERRO_DISSOLVE 1\n";
   return header + ReadText(folder / "common.glsl") + "#line 1\n" +
          ReadText(folder / (std::string(name) + (fragment ? ".frag" : ".vert")));
 }
@@ -156,27 +157,30 @@ unsigned CompileProgram(const std::string& vertex, const std::string& fragment, 
   return p;
 }
 
-unsigned Shader::Program() {
+unsigned Shader::Program(int variant) {
   if (!gl::Available()) return 0;
-  if (gl::Owns(generation_) && program_) return program_;
-  locations_.clear();
-  program_ = CompileProgram(StageSource(name_, false, false), StageSource(name_, true, false), name_);
-  generation_ = gl::CurrentGeneration();
-  return program_;
+  Compiled& c = compiled_[variant & (kVariantCount - 1)];
+  if (gl::Owns(c.generation) && c.program) return c.program;
+  c.locations.clear();
+  c.program = CompileProgram(StageSource(name_, false, false, variant), StageSource(name_, true, false, variant), name_);
+  c.generation = gl::CurrentGeneration();
+  return c.program;
 }
 
-int Shader::Location(int propertyId) {
-  const unsigned p = Program();
+int Shader::Location(int propertyId, int variant) {
+  if (propertyId < 0) return -1;
+  const unsigned p = Program(variant);
   if (!p) return -1;
-  auto it = locations_.find(propertyId);
-  if (it != locations_.end()) return it->second;
-  const int loc = glGetUniformLocation(p, PropertyName(propertyId).c_str());
-  locations_.emplace(propertyId, loc);
-  return loc;
+  auto& locations = compiled_[variant & (kVariantCount - 1)].locations;
+  const auto index = static_cast<std::size_t>(propertyId);
+  if (index >= locations.size()) locations.resize(index + 1, -2);
+  if (locations[index] == -2) locations[index] = glGetUniformLocation(p, PropertyName(propertyId).c_str());
+  return locations[index];
 }
 
 Shader::~Shader() {
-  if (program_ && gl::Owns(generation_)) glDeleteProgram(program_);
+  for (Compiled& c : compiled_)
+    if (c.program && gl::Owns(c.generation)) glDeleteProgram(c.program);
 }
 
 }  // namespace engine

@@ -38,18 +38,24 @@ class Shader {
   // The folder the sources are read from: <assets>/shaders of the running engine, else the
   // source tree's assets.
   static std::filesystem::path SourceFolder();
+  // Compiled forms of one shader: bits that switch optional code on.
+  enum Variant : int {
+    kPlain = 0,
+    kDissolve = 1,  // the dissolve cut (FERRO_DISSOLVE): only renderers under a dissolve overlay
+    kVariantCount = 2,
+  };
   // The source text of one stage with the version header for desktop or ES.
-  static std::string StageSource(std::string_view name, bool fragment, bool es);
+  static std::string StageSource(std::string_view name, bool fragment, bool es, int variant = kDissolve);
 
   const std::string& name() const { return name_; }
   const ShaderState& state() const { return state_; }
 
-  // The GL program in the current context, compiling on first use; 0 without GL.
-  // Throws std::runtime_error with the compiler log when compiling fails.
-  unsigned Program();
-  // Uniform location of a property (or a built-in uniform name) in the program; -1 if absent.
-  int Location(int propertyId);
-  int Location(std::string_view uniform) { return Location(PropertyToID(uniform)); }
+  // The GL program of a variant in the current context, compiling on first use; 0 without
+  // GL. Throws std::runtime_error with the compiler log when compiling fails.
+  unsigned Program(int variant = kPlain);
+  // Uniform location of a property (or a built-in uniform name) in a variant; -1 if absent.
+  int Location(int propertyId, int variant = kPlain);
+  int Location(std::string_view uniform, int variant = kPlain) { return Location(PropertyToID(uniform), variant); }
 
   ~Shader();
 
@@ -57,9 +63,12 @@ class Shader {
   Shader(std::string name, ShaderState state) : name_(std::move(name)), state_(state) {}
   std::string name_;
   ShaderState state_;
-  unsigned program_ = 0;
-  std::uint64_t generation_ = 0;
-  std::map<int, int> locations_;
+  struct Compiled {
+    unsigned program = 0;
+    std::uint64_t generation = 0;
+    std::vector<int> locations;  // by property id; -2: not looked up yet
+  };
+  Compiled compiled_[kVariantCount];
 };
 
 // Compiles and links a program from two stage sources; throws std::runtime_error with the log.
