@@ -1,9 +1,7 @@
 #include "game/progress/SaveSystem.h"
 
-#include <cctype>
 #include <fstream>
 #include <limits>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,20 +27,15 @@ std::int32_t AddClamped(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(sum);
 }
 
-// Skins are the assets of resources/PlayerSkins named by their index ("00", "01", ...);
-// files sharing a name count once.
+// The skins are the ".skin" assets of resources/PlayerSkins (see Player::PlayerSkin); counting
+// the files gives the length without loading every skin and its material.
 std::size_t SkinCount() {
   const fs::path folder = engine::Application::assetsPath() / "resources" / "PlayerSkins";
-  std::set<std::string> names;
+  std::size_t count = 0;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string name = entry.path().stem().string();
-    bool digits = !name.empty();
-    for (unsigned char c : name) digits = digits && std::isdigit(c);
-    if (digits) names.insert(name);
-  }
-  return names.size();
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".skin") ++count;
+  return count;
 }
 
 std::string ReadWholeFile(const fs::path& path) {

@@ -19,8 +19,9 @@ class SaveSystem {
   static std::optional<SaveData> Load();
   // Adds `points` to TotalPoints and the running time since the last save of this run to
   // TotalTime, then replaces the file through a temporary file, so a failed write leaves the
-  // old file. Throws std::runtime_error when the file cannot be written; the time not yet
-  // written stays for the next save.
+  // old file. Throws std::runtime_error when the file cannot be written (std::invalid_argument
+  // for a time that is not a finite number); then neither the record nor the file changes,
+  // and the time not yet written stays for the next save.
   static void Save(SaveData& saveData, std::int32_t points);
   // Makes sure a readable file exists. An unreadable file is first kept as "save.dat.bad";
   // throws std::runtime_error when it cannot be kept or the default record cannot be written.
@@ -35,7 +36,8 @@ class SaveSystem {
   // no save can be read or written.
   static SaveData CreateDefaultData();
 
-  // The save file and the file an unreadable save is kept in, in the current data folder.
+  // The save file and the file an unreadable save is kept in, in the running engine's data
+  // folder (looked up at each use, so each engine writes into its own); empty without one.
   static std::filesystem::path Path();
   static std::filesystem::path BadPath();
 
