@@ -300,3 +300,24 @@ TEST(AudioModuleOutput, FramesConsumeSoundOnTheLoopbackDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+class AudioVoiceLimit : public audiotest::AudioTest {};
+
+TEST_F(AudioVoiceLimit, SoundsPastTheDevicesLimitAreDroppedQuietly) {
+  auto clip = audiotest::Sine(1, 0.01f);
+  auto& source = Source();
+  for (int i = 0; i < 400; ++i) source.PlayOneShot(clip);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_GT(audio->voiceCount(), 0);
+  EXPECT_LE(audio->voiceCount(), 400);
+  source.Stop();
+  EXPECT_EQ(audio->voiceCount(), 0);
+  // The freed sources serve new sounds.
+  source.clip = clip;
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+}
+
+}  // namespace
