@@ -2,8 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "game/foundation/SoundController.h"
+#include "game/level/CameraController.h"
 #include "game/level/CameraShake.h"
 #include "game/level/MobileTouch.h"
+#include "game/level/PlayerController.h"
+#include "game/level/PlayerSkin.h"
 #include "game/progress/ServiceContainer.h"
 
 namespace Game {
@@ -24,6 +27,24 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("ReleaseTime", &Player::MobileTouch::ReleaseTime)
       .Field("FadeTime", &Player::MobileTouch::FadeTime);
   r.Register<System::ServiceContainer>("ServiceContainer");
+  r.Register<Player::PlayerController>("PlayerController")
+      .Field("MoveForce", &Player::PlayerController::MoveForce)
+      .Field("DragClamp", &Player::PlayerController::DragClamp)
+      .Field("DragSmoothTime", &Player::PlayerController::DragSmoothTime)
+      .Field("DragFallSmoothTime", &Player::PlayerController::DragFallSmoothTime)
+      .Field("CameraShakeMultiplier", &Player::PlayerController::CameraShakeMultiplier)
+      .Field("MinGroundRaycastDistance", &Player::PlayerController::MinGroundRaycastDistance)
+      .Field("GroundLayerMask", &Player::PlayerController::GroundLayerMask);
+  r.Register<Camera::CameraController>("CameraController")
+      .Field("Distance", &Camera::CameraController::Distance)
+      .Field("YOffset", &Camera::CameraController::YOffset)
+      .Field("SmoothTime", &Camera::CameraController::SmoothTime)
+      .Field("CollisionRadius", &Camera::CameraController::CollisionRadius)
+      .Field("CollisionMask", &Camera::CameraController::CollisionMask)
+      .Field("MinLookUpAngle", &Camera::CameraController::MinLookUpAngle)
+      .Field("HorizontalLookSmoothTime", &Camera::CameraController::HorizontalLookSmoothTime)
+      .Field("HorizontalLookAngle", &Camera::CameraController::HorizontalLookAngle);
+  Player::RegisterPlayerSkinLoader(engine);
 }
 
 }  // namespace Game

@@ -1,0 +1,82 @@
+#pragma once
+// The player's ball: a rigid body rolled by a force relative to the camera rig's heading.
+// Each frame it merges the touch joysticks with the axes and eases its drag; each physics
+// step it tests for ground and steers. Gems give points, "Death" kills, every collision
+// plays an impact sound and shakes the camera.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Collider;
+class Material;
+class Renderer;
+class Rigidbody;
+class Transform;
+struct Collision;
+}  // namespace engine
+
+namespace Audio {
+class SoundController;
+}
+
+namespace Player {
+
+class MobileTouch;
+
+class PlayerController : public engine::Behaviour {
+ public:
+  static constexpr float MAX_VELOCITY = 100;
+  static constexpr float MIN_TOLERANCE = 0.05f;
+
+  static inline engine::Ref<PlayerController> Instance;
+
+  float MoveForce = 8;
+  engine::Vec2 DragClamp{5, 0};
+  float DragSmoothTime = 0.6f;
+  float DragFallSmoothTime = 0.4f;
+  float CameraShakeMultiplier = 0.1f;
+  float MinGroundRaycastDistance = 0.1f;
+  std::uint32_t GroundLayerMask = 0;
+
+  engine::Vec2 Input{0, 0};
+  engine::Ref<Audio::SoundController> SoundController;
+  engine::Event<> OnWin;
+  engine::Event<> OnLose;
+  engine::Event<std::int32_t> OnReceivePoint;
+  engine::Ref<MobileTouch> MobileTouchInstance;
+  bool IsDead = false;
+  bool HasWon = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+  // Replaces the materials of the ball's renderer, in order.
+  void SetMaterials(std::vector<std::shared_ptr<engine::Material>> mats);
+
+  bool isGrounded() const { return _isGrounded; }
+  engine::Rigidbody& body() { return *_rb; }
+
+ private:
+  void CollectGem(engine::Collider& gem);
+
+  float _currentDragVelocity = 0;
+  bool _isGrounded = true;
+  engine::Ref<engine::Rigidbody> _rb;
+  engine::Ref<engine::Collider> _collider;
+  engine::Ref<engine::Renderer> _renderer;
+  engine::Ref<engine::Transform> _camTr;
+  bool _isMobileTouchNotNull = false;
+};
+
+}  // namespace Player

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "BallFixture.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace {
+
+class PlayerControllerTest : public gametest::BallTest {
+ protected:
+  engine::GameObject& Volume(const char* name, const char* tag, engine::Vec3 at, bool trigger) {
+    auto& o = engine->world().CreateObject(name);
+    o.SetTag(tag);
+    o.transform().SetPosition(at);
+    o.AddComponent<engine::SphereCollider>().isTrigger = trigger;
+    return o;
+  }
+};
+
+TEST_F(PlayerControllerTest, DragBrakesWithoutInputAndLetsGoAtFullSteering) {
+  // Critically damped: 84 % of the way after 1 s, 99 % after 2 s.
+  Run(2.0f);
+  EXPECT_TRUE(ball->isGrounded());
+  EXPECT_GT(body->drag, 4.8f);
+  EXPECT_LE(body->drag, 5.0f);
+
+  engine::Input::SetVirtualAxis("Vertical", 1);
+  Run(2.0f);
+  EXPECT_LT(body->drag, 0.2f);
+  // The push follows the rig's heading (+z here), flattened.
+  EXPECT_GT(body->velocity().z, 1.0f);
+  EXPECT_NEAR(body->velocity().x, 0, 0.05f);
+}
+
+TEST_F(PlayerControllerTest, AnyInputGivesTheFullForce) {
+  engine::Input::SetVirtualAxis("Horizontal", 0.1f);
+  Run(0.5f);
+  const float slow = glm::length(body->velocity());
+  engine::Engine::Current().RunFrame(0.02f);
+  EXPECT_FLOAT_EQ(ball->Input.x, 0.1f);
+  EXPECT_GT(slow, 0.5f) << "a small input still pushes with MoveForce";
+}
+
+TEST_F(PlayerControllerTest, AGemGivesOnePointOnceAndShrinksAwayOnRealTime) {
+  int points = 0, calls = 0;
+  ball->OnReceivePoint += [&](std::int32_t p) {
+    points += p;
+    ++calls;
+  };
+  auto& gem = Volume("Gem", "Gem", {0, 0.5f, 1.2f}, true);
+  engine::Ref<engine::GameObject> gemRef = gem;
+  engine::Input::SetVirtualAxis("Vertical", 1);
+  for (int i = 0; i < 200 && calls == 0; ++i) Frame(0.02f);
+  ASSERT_EQ(calls, 1);
+  EXPECT_EQ(points, 1);
+  EXPECT_FALSE(gem.GetComponent<engine::SphereCollider>()->enabled());
+
+  engine::Time::SetTimeScale(0.1f);
+  for (int i = 0; i < 16; ++i) Frame(0.02f);  // 0.32 s of real time
+  ASSERT_TRUE(gemRef);
+  EXPECT_FALSE(gem.activeSelf());
+  EXPECT_EQ(gem.transform().localScale(), engine::Vec3(0));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PlayerControllerTest, DeathKillsAsATriggerAndAsASolid) {
+  for (bool trigger : {true, false}) {
+    int losses = 0;
+    ball->OnLose += [&] { ++losses; };
+    auto& death = Volume("Spikes", "Death", {0, 0.5f, 1.3f}, trigger);
+    engine::Input::SetVirtualAxis("Vertical", 1);
+    for (int i = 0; i < 200 && losses == 0; ++i) Frame(0.02f);
+    EXPECT_GE(losses, 1) << (trigger ? "trigger" : "solid");
+    engine->world().DestroyImmediate(death);
+    engine::Input::SetVirtualAxis("Vertical", 0);
+  }
+}
+
+TEST_F(PlayerControllerTest, TheDeathReactionLeavesADriftingTrigger) {
+  Frame(0.02f);
+  ball->OnLose.Invoke();
+  EXPECT_FLOAT_EQ(body->drag, 1);
+  EXPECT_FALSE(body->useGravity);
+  EXPECT_TRUE(ball->gameObject().GetComponent<engine::SphereCollider>()->isTrigger);
+}
+
+TEST_F(PlayerControllerTest, AnImpactShakesTheCameraByItsStrength) {
+  body->transform().SetPosition({0, 5.5f, 0});
+  Frame(0.02f);
+  float fastest = 0;
+  for (int i = 0; i < 100 && shaker->trauma() == 0; ++i) {
+    fastest = std::max(fastest, glm::length(body->velocity()));
+    Frame(0.02f);
+  }
+  // Falling 5 units: about 9.9 units per second, strength 0.99, trauma ≈ 0.099 less one frame's decay.
+  EXPECT_NEAR(shaker->trauma(), std::min(0.1f * fastest * 0.1f, 0.3f), 0.02f);
+}
+
+TEST_F(PlayerControllerTest, WonOrDeadBallsTakeNoInput) {
+  engine::Input::SetVirtualAxis("Vertical", 1);
+  Frame(0.02f);
+  EXPECT_FLOAT_EQ(ball->Input.y, 1);
+  ball->HasWon = true;
+  Frame(0.02f);
+  EXPECT_EQ(ball->Input, engine::Vec2(0));
+}
+
+}  // namespace
