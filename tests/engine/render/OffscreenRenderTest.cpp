@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "RenderFixture.h"
+#include "engine/platform/PlatformModule.h"
 #include "engine/render/Texture.h"
 
 namespace rendertest {
@@ -248,6 +249,43 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheLastFrame) {
   EXPECT_TRUE(Near(read->GetPixel(5, 5), {0, 0, 1, 1}));
   std::filesystem::remove(file);
   EXPECT_FALSE(render->SaveScreenshot("/nonexistent-folder/shot.png"));
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST(Screenshots, F12WritesANewPngIntoTheDataFolderEachPress) {
+  const auto dir = std::filesystem::temp_directory_path() / "ferrolune-render-f12";
+  std::filesystem::remove_all(dir);
+  engine::EngineOptions o = FixtureOptions();
+  o.dataDir = dir;
+  engine::Engine e(o);
+  engine::WindowOptions w;
+  w.headless = true;
+  w.width = 32;
+  w.height = 32;
+  auto& render = engine::CreateWindowAndRenderer(e, w);
+  ASSERT_FALSE(render.IsNull());
+  auto* platform = e.FindModule<engine::PlatformModule>();
+  ASSERT_TRUE(platform);
+  SDL_Event f12{};
+  f12.type = SDL_KEYDOWN;
+  f12.key.keysym.sym = SDLK_F12;
+  for (int press = 0; press < 2; ++press) {
+    platform->Dispatch(f12);
+    e.RunFrame(0.02f);
+  }
+  int pngs = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().extension(), ".png");
+    EXPECT_EQ(engine::Texture::LoadFile(entry.path(), "shot")->width(), 32);
+    ++pngs;
+  }
+  EXPECT_EQ(pngs, 2) << "a second press in the same second does not overwrite the first";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
