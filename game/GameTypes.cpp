@@ -4,6 +4,7 @@
 #include "game/foundation/SoundController.h"
 #include "game/level/CameraController.h"
 #include "game/level/CameraShake.h"
+#include "game/level/CameraSwitcher.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
@@ -44,6 +45,9 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("MinLookUpAngle", &Camera::CameraController::MinLookUpAngle)
       .Field("HorizontalLookSmoothTime", &Camera::CameraController::HorizontalLookSmoothTime)
       .Field("HorizontalLookAngle", &Camera::CameraController::HorizontalLookAngle);
+  r.Register<Camera::CameraSwitcher>("CameraSwitcher")
+      .Field("Cameras", &Camera::CameraSwitcher::Cameras)
+      .Method("SwitchCamera", &Camera::CameraSwitcher::SwitchCamera);
   Player::RegisterPlayerSkinLoader(engine);
 }
 

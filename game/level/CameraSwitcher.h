@@ -1,0 +1,46 @@
+#pragma once
+// Short scripted camera cuts: hands the view from the follow camera to an authored camera for
+// a while, stopping every body of the scene and the touch joysticks meanwhile. Cuts are
+// started from event lists wired in the scene.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Codec.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "game/foundation/CoroutineController.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace Camera {
+
+struct CameraSwitchData {
+  engine::Ref<engine::Camera> TargetCamera;
+  float Duration = 1;
+  bool ShowOnce = false;
+
+  static void Describe(engine::RecordFields<CameraSwitchData>& f) {
+    f.Field("TargetCamera", &CameraSwitchData::TargetCamera);
+    f.Field("Duration", &CameraSwitchData::Duration);
+    f.Field("ShowOnce", &CameraSwitchData::ShowOnce);
+  }
+};
+
+class CameraSwitcher : public engine::Behaviour {
+ public:
+  std::vector<CameraSwitchData> Cameras;
+
+  void Start() override;
+  void SwitchCamera(int switchToCamera);
+
+ private:
+  std::map<const engine::Camera*, bool> _showOnceDictionary;
+  std::vector<engine::Ref<engine::Rigidbody>> _allRBs;
+  Coroutine::CoroutineController::Ptr _coroutine;
+};
+
+}  // namespace Camera
