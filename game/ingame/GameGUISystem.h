@@ -1,0 +1,74 @@
+#pragma once
+// The in-game GUI of a level scene: the HUD and the pause, exit, win and lose windows. It
+// shows the HUD, wires the windows, tracks which window owns the back key, animates every
+// button press with a click sound and plays a sound for every point the ball collects.
+
+#include <cstdint>
+
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Codec.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "game/foundation/SoundController.h"
+#include "game/ingame/GameExit.h"
+#include "game/ingame/GameLose.h"
+#include "game/ingame/GameMain.h"
+#include "game/ingame/GamePause.h"
+#include "game/ingame/GameWin.h"
+
+namespace Player {
+class PlayerController;
+}
+
+namespace GUI::Game {
+
+class GameGUISystem : public engine::Behaviour {
+ public:
+  enum class Window : std::int32_t { Main = 0, Pause = 1, Exit = 2, Win = 3, Lose = 4 };
+
+  // Positions in the sound list.
+  static constexpr int SOUND_PRESS = 0;
+  static constexpr int SOUND_WIN = 1;
+  static constexpr int SOUND_LOSE = 2;
+  static constexpr int SOUND_POINT = 3;
+  static constexpr int SOUND_REFUSE = 4;
+  static constexpr int SOUND_BACK = 5;
+
+  static inline engine::Ref<GameGUISystem> Instance;
+
+  GameMain Main;
+  GamePause Pause;
+  GameExit Exit;
+  GameWin Win;
+  GameLose Lose;
+  engine::Ref<Audio::SoundController> SoundController;
+  Window CurrentActiveWindow = Window::Main;
+  engine::AnimationCurve PressAnimationCurve;
+  float PressAnimationDuration = 0.2f;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Plays one entry of the GUI's sound list.
+  void PlaySound(int index);
+  // Pops a transform's local scale along the press curve, times `factor`, on real time.
+  void Pop(engine::Transform& target, float factor);
+
+ private:
+  IReturnable& Current();
+  void OnPoint(std::int32_t points);
+
+  engine::Subscription _pointSubscription = 0;
+  engine::Ref<Player::PlayerController> _player;
+};
+
+}  // namespace GUI::Game
+
+template <>
+struct engine::EnumNames<GUI::Game::GameGUISystem::Window> {
+  static constexpr bool defined = true;
+  static constexpr const char* names[] = {"Main", "Pause", "Exit", "Win", "Lose"};
+};

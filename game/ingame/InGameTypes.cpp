@@ -1,0 +1,21 @@
+#include "game/ingame/InGameTypes.h"
+
+#include "engine/core/Registry.h"
+#include "game/ingame/GameGUISystem.h"
+
+namespace Game {
+
+void RegisterInGameTypes(engine::Registry& registry) {
+  using GUI::Game::GameGUISystem;
+  registry.Register<GameGUISystem>("GameGUISystem")
+      .Field("Main", &GameGUISystem::Main)
+      .Field("Pause", &GameGUISystem::Pause)
+      .Field("Exit", &GameGUISystem::Exit)
+      .Field("Win", &GameGUISystem::Win)
+      .Field("Lose", &GameGUISystem::Lose)
+      .Field("CurrentActiveWindow", &GameGUISystem::CurrentActiveWindow)
+      .Field("PressAnimationCurve", &GameGUISystem::PressAnimationCurve)
+      .Field("PressAnimationDuration", &GameGUISystem::PressAnimationDuration);
+}
+
+}  // namespace Game
