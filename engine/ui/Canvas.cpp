@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -40,9 +41,9 @@ std::vector<int> HierarchyPath(const Transform& t) {
 }  // namespace
 
 bool Canvas::IsCanvasRoot(const Transform& t) {
-  if (!t.gameObject().GetComponent<Canvas>()) return false;
+  if (!ui::Find<Canvas>(t.gameObject())) return false;
   for (const Transform* p = t.parent(); p; p = p->parent())
-    if (p->gameObject().GetComponent<Canvas>()) return false;
+    if (ui::Find<Canvas>(p->gameObject())) return false;
   return true;
 }
 
@@ -56,7 +57,7 @@ UiFrame Canvas::ScreenFrame() {
 const Canvas& Canvas::rootCanvas() const {
   const Canvas* root = this;
   for (const Transform* p = transform().parent(); p; p = p->parent())
-    if (const Canvas* c = p->gameObject().GetComponent<Canvas>()) root = c;
+    if (const Canvas* c = ui::Find<Canvas>(p->gameObject())) root = c;
   return *root;
 }
 
@@ -64,7 +65,7 @@ bool Canvas::isRootCanvas() const { return &rootCanvas() == this; }
 
 float Canvas::scaleFactor() const {
   const Canvas& root = rootCanvas();
-  if (const auto* scaler = root.gameObject().GetComponent<CanvasScaler>()) return scaler->ScaleFor(ScreenSize());
+  if (const auto* scaler = ui::Find<CanvasScaler>(root.gameObject())) return scaler->ScaleFor(ScreenSize());
   return 1.0f;
 }
 

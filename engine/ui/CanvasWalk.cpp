@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine::ui {
 
@@ -19,14 +20,14 @@ namespace {
 bool Shown(const GameObject& go, bool isRoot) {
   if (!go.activeInHierarchy()) return false;
   if (isRoot) return true;
-  const Canvas* c = go.GetComponent<Canvas>();
+  const Canvas* c = ui::Find<Canvas>(go);
   return !c || c->enabled();
 }
 
 // The rectangle that clips an object's subtree, if any.
 std::optional<Rect> ClipOf(const GameObject& go, const UiFrame& frame) {
-  if (const auto* m = go.GetComponent<RectMask2D>(); m && m->enabled()) return frame.screenRect();
-  if (const auto* s = go.GetComponent<ScrollRect>(); s && s->enabled())
+  if (const auto* m = ui::Find<RectMask2D>(go); m && m->enabled()) return frame.screenRect();
+  if (const auto* s = ui::Find<ScrollRect>(go); s && s->enabled())
     if (const RectTransform* v = s->viewRect()) return v->GetWorldRect();
   return std::nullopt;
 }
@@ -37,7 +38,8 @@ void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float
   const std::optional<Rect> clip = ClipOf(go, frame);
   if (clip) overlay.PushClip(*clip);
   for (const auto& c : go.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Paint(overlay, frame, scale);
+    if (ui::PartsOf(*c) & ui::kGraphic)
+      if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) g->Paint(overlay, frame, scale);
   for (const Transform* child : t.children())
     PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false);
   if (clip) overlay.PopClip();
@@ -52,8 +54,8 @@ Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool i
     if (Graphic* g = HitNode(**it, RectTransform::ChildFrame(frame, **it), p, false)) return g;
   const auto& comps = go.components();
   for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-    if (auto* g = dynamic_cast<Graphic*>(it->get()); g && g->enabled() && g->raycastTarget && g->Raycast(p, frame))
-      return g;
+    if (ui::PartsOf(**it) & ui::kGraphic)
+      if (auto* g = static_cast<Graphic*>(it->get()); g->enabled() && g->raycastTarget && g->Raycast(p, frame)) return g;
   return nullptr;
 }
 
@@ -62,14 +64,14 @@ void FitNode(const Transform& t, bool isRoot) {
   const GameObject& go = t.gameObject();
   if (!Shown(go, isRoot)) return;
   for (const Transform* child : t.children()) FitNode(*child, false);
-  if (auto* f = go.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
+  if (auto* f = ui::Find<ContentSizeFitter>(go); f && f->enabled()) f->SetLayout();
 }
 
 // Then positions, parents before children, so a child lays out inside its final size.
 void ArrangeNode(const Transform& t, bool isRoot) {
   const GameObject& go = t.gameObject();
   if (!Shown(go, isRoot)) return;
-  if (auto* g = go.GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
+  if (auto* g = ui::Find<LayoutGroup>(go); g && g->enabled()) g->SetLayout();
   for (const Transform* child : t.children()) ArrangeNode(*child, false);
 }
 

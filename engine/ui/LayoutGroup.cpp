@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;
   for (Transform* child : transform().children()) {
     if (!child->gameObject().activeSelf()) continue;
-    if (auto* rt = child->gameObject().GetComponent<RectTransform>()) out.push_back(rt);
+    if (auto* rt = ui::Find<RectTransform>(child->gameObject())) out.push_back(rt);
   }
   return out;
 }
@@ -35,7 +36,7 @@ void LayoutGroup::Place(RectTransform& child, float x, float y, const Vec2& size
 }
 
 Vec2 LayoutGroup::AlignmentOffset(const Vec2& blockSize) const {
-  const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+  const RectTransform* rt = ui::Find<RectTransform>(gameObject());
   if (!rt) return {0, 0};
   const Rect r = rt->rect();
   const Vec2 space{r.width - padding.left - padding.right, r.height - padding.top - padding.bottom};
@@ -44,7 +45,7 @@ Vec2 LayoutGroup::AlignmentOffset(const Vec2& blockSize) const {
 }
 
 void VerticalLayoutGroup::SetLayout() {
-  const RectTransform* self = gameObject().GetComponent<RectTransform>();
+  const RectTransform* self = ui::Find<RectTransform>(gameObject());
   if (!self) return;
   const float innerWidth = self->rect().width - padding.left - padding.right;
   const auto children = LayoutChildren();
@@ -87,7 +88,7 @@ int GridLayoutGroup::ColumnCount(int children) const {
     case Constraint::Flexible:
       break;
   }
-  const RectTransform* self = gameObject().GetComponent<RectTransform>();
+  const RectTransform* self = ui::Find<RectTransform>(gameObject());
   const float inner = self ? self->rect().width - padding.left - padding.right : 0;
   const float step = cellSize.x + spacing.x;
   if (step <= 0) return std::max(children, 1);
@@ -120,10 +121,10 @@ Vec2 GridLayoutGroup::preferredSize() const {
 }
 
 void ContentSizeFitter::SetLayout() {
-  auto* rt = gameObject().GetComponent<RectTransform>();
+  auto* rt = ui::Find<RectTransform>(gameObject());
   if (!rt) return;
   Vec2 preferred{0, 0};
-  if (auto* group = gameObject().GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) {
+  if (auto* group = ui::Find<LayoutGroup>(gameObject()); group && group->IsActiveAndEnabled()) {
     preferred = group->preferredSize();
   } else if (auto* text = gameObject().GetComponent<Text>()) {
     preferred = {text->preferredWidth(), 0};

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -57,7 +58,7 @@ UiFrame RectTransform::frame() const { return FrameOf(transform()); }
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child) {
   // Objects without a RectTransform stretch over their parent.
   Vec2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, sizeDelta{0, 0};
-  if (const RectTransform* rt = child.gameObject().GetComponent<RectTransform>()) {
+  if (const RectTransform* rt = ui::Find<RectTransform>(child.gameObject())) {
     anchorMin = rt->anchorMin;
     anchorMax = rt->anchorMax;
     pivot = rt->pivot;
@@ -76,7 +77,7 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child)
 }
 
 UiFrame RectTransform::FrameOf(const Transform& t) {
-  if (Canvas::IsCanvasRoot(t)) return t.gameObject().GetComponent<Canvas>()->frame();
+  if (Canvas::IsCanvasRoot(t)) return ui::Find<Canvas>(t.gameObject())->frame();
   const UiFrame parent = t.parent() ? FrameOf(*t.parent()) : Canvas::ScreenFrame();
   return ChildFrame(parent, t);
 }

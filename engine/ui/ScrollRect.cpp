@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ float Get(const Rect& r, int axis, bool max) {
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return gameObject().GetComponent<RectTransform>();
+  return ui::Find<RectTransform>(gameObject());
 }
 
 void ScrollRect::ClampContent() {

@@ -1,0 +1,55 @@
+#pragma once
+// Fast look-ups of the UI components on an object. The canvas walks visit every widget
+// several times a frame, and GameObject::GetComponent's dynamic_cast per component is the
+// bulk of that cost; here each component's dynamic type is classified once and remembered.
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Canvas;
+class CanvasScaler;
+class ContentSizeFitter;
+class Graphic;
+class LayoutGroup;
+class RectMask2D;
+class RectTransform;
+class ScrollRect;
+
+namespace ui {
+
+enum Part : unsigned {
+  kRectTransform = 1u << 0,
+  kCanvas = 1u << 1,
+  kCanvasScaler = 1u << 2,
+  kGraphic = 1u << 3,
+  kLayoutGroup = 1u << 4,
+  kContentSizeFitter = 1u << 5,
+  kRectMask2D = 1u << 6,
+  kScrollRect = 1u << 7,
+};
+
+// The UI parts a component is (a bit set of Part), by its dynamic type.
+unsigned PartsOf(const Component& component);
+
+template <class T>
+struct PartOf;
+template <> struct PartOf<RectTransform> { static constexpr unsigned bit = kRectTransform; };
+template <> struct PartOf<Canvas> { static constexpr unsigned bit = kCanvas; };
+template <> struct PartOf<CanvasScaler> { static constexpr unsigned bit = kCanvasScaler; };
+template <> struct PartOf<Graphic> { static constexpr unsigned bit = kGraphic; };
+template <> struct PartOf<LayoutGroup> { static constexpr unsigned bit = kLayoutGroup; };
+template <> struct PartOf<ContentSizeFitter> { static constexpr unsigned bit = kContentSizeFitter; };
+template <> struct PartOf<RectMask2D> { static constexpr unsigned bit = kRectMask2D; };
+template <> struct PartOf<ScrollRect> { static constexpr unsigned bit = kScrollRect; };
+
+// The first component of that kind on the object, like GetComponent<T>.
+template <class T>
+T* Find(const GameObject& go) {
+  for (const auto& c : go.components())
+    if (PartsOf(*c) & PartOf<T>::bit) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
+}  // namespace ui
+}  // namespace engine
