@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "game/progress/SimpleEncryption.h"
@@ -216,6 +217,19 @@ TEST_F(SaveSystemTest, AFailedWriteLeavesFileRecordAndClockAsTheyWere) {
   SaveSystem::Save(changed, 3);
   EXPECT_FLOAT_EQ(changed.TotalTime, d.TotalTime + 7);  // the time of the failed save is not lost
   EXPECT_EQ(changed.TotalPoints, d.TotalPoints + 3);
+}
+
+TEST_F(SaveSystemTest, ANumberJsonCannotHoldIsNeverWritten) {
+  SaveData d = Progress();
+  SaveSystem::Save(d, 0);
+  const std::string before = savetest::ReadFile(SavePath());
+  SaveData infinite = d;
+  infinite.TotalTime = std::numeric_limits<float>::infinity();
+  SaveData notANumber = d;
+  notANumber.LevelDataArray[1].Time = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(SaveSystem::Save(infinite, 0), std::invalid_argument);
+  EXPECT_THROW(SaveSystem::Save(notANumber, 0), std::invalid_argument);
+  EXPECT_EQ(savetest::ReadFile(SavePath()), before);
 }
 
 TEST_F(SaveSystemTest, DeleteWritesADefaultRecordWithOrWithoutAFile) {
