@@ -1,0 +1,54 @@
+#include "game/elements/ElementTypes.h"
+
+#include "engine/core/Registry.h"
+#include "engine/render/Material.h"
+#include "game/elements/Crate.h"
+#include "game/elements/EnemyController.h"
+#include "game/elements/EnemySystem.h"
+#include "game/elements/Flag.h"
+#include "game/elements/InteractiveFoliage.h"
+#include "game/elements/Pickup.h"
+#include "game/elements/Spinner.h"
+#include "game/elements/Trigger.h"
+
+namespace Game {
+
+void RegisterElementTypes(engine::Registry& r) {
+  using Elements::Trigger::Trigger;
+  r.Register<Trigger>("Trigger")
+      .Field("ColliderMask", &Trigger::ColliderMask)
+      .Field("OnTriggerEnterColor", &Trigger::OnTriggerEnterColor)
+      .Field("OnTriggerExitColor", &Trigger::OnTriggerExitColor)
+      .Field("OnEnterEvent", &Trigger::OnEnterEvent)
+      .Field("OnExitEvent", &Trigger::OnExitEvent);
+
+  using Prefabs::Elements::Pickup::Pickup;
+  r.Register<Pickup>("Pickup").Field("OnPickupEvent", &Pickup::OnPickupEvent);
+
+  r.Register<Objects::Flag>("Flag");
+  r.Register<Objects::Crate>("Crate").Field("ForceMultiplier", &Objects::Crate::ForceMultiplier);
+  r.Register<Objects::Spinner>("Spinner")
+      .Field("DegreesPerSecond", &Objects::Spinner::DegreesPerSecond)
+      .Field("BobHeight", &Objects::Spinner::BobHeight)
+      .Field("BobPeriod", &Objects::Spinner::BobPeriod);
+
+  r.Register<World::InteractiveFoliage>("InteractiveFoliage").Field("Grass", &World::InteractiveFoliage::Grass);
+
+  using Enemy::EnemyController;
+  r.Register<EnemyController>("EnemyController")
+      .Field("MoveForce", &EnemyController::MoveForce)
+      .Field("PushForce", &EnemyController::PushForce)
+      .Field("StopOnEnterTrigger", &EnemyController::StopOnEnterTrigger)
+      .Field("HitMask", &EnemyController::HitMask)
+      .Field("MaterialOnTrigger", &EnemyController::MaterialOnTrigger)
+      .Method("StopEnemy", &EnemyController::StopEnemy)
+      .Method("SetTrigger", &EnemyController::SetTrigger);
+
+  using Enemy::EnemySystem;
+  r.Register<EnemySystem>("EnemySystem")
+      .Field("EnemyCountInTrigger", &EnemySystem::EnemyCountInTrigger)
+      .Field("OnAllInTrigger", &EnemySystem::OnAllInTrigger)
+      .Method("RegisterEnemyInTrigger", &EnemySystem::RegisterEnemyInTrigger);
+}
+
+}  // namespace Game
