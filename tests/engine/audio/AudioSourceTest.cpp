@@ -92,6 +92,15 @@ TEST_F(AudioSourceTest, OneShotUsesItsVolumeScaleAndPlayDoesNotCutIt) {
   EXPECT_NEAR(withMain / shot, std::sqrt(1.0 + 4.0), 0.1);
 }
 
+TEST_F(AudioSourceTest, OneShotsFollowTheirSourcesVolume) {
+  auto& music = Source();
+  music.PlayOneShot(Sine(2, 0.4f));
+  const double full = Rms(Render(0.1), kSettle);
+  music.volume = 0.25f;  // a music slider moved while the track plays
+  engine->RunFrame();
+  EXPECT_NEAR(Rms(Render(0.1), kSettle) / full, 0.25, 0.02);
+}
+
 TEST_F(AudioSourceTest, LoopRepeatsAndAPlainSoundEnds) {
   auto clip = Sine(0.1f, 0.4f);
   auto& looped = Source("looped");
