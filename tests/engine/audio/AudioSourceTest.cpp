@@ -98,7 +98,8 @@ TEST_F(AudioSourceTest, OneShotsFollowTheirSourcesVolume) {
   const double full = Rms(Render(0.1), kSettle);
   music.volume = 0.25f;  // a music slider moved while the track plays
   engine->RunFrame();
-  EXPECT_NEAR(Rms(Render(0.1), kSettle) / full, 0.25, 0.02);
+  // A change to a sounding voice fades in over about 2048 frames.
+  EXPECT_NEAR(Rms(Render(0.1), 2048) / full, 0.25, 0.02);
 }
 
 TEST_F(AudioSourceTest, LoopRepeatsAndAPlainSoundEnds) {
