@@ -23,10 +23,11 @@ Font* Text::font() {
 }
 
 const TextLayout* Text::LayoutFor(Cached& cache, const Key& key) {
-  if (cache.valid && cache.key == key) return &cache.layout;
+  if (cache.valid && cache.key == key && cache.text == text) return &cache.layout;
   Font* f = font();
   if (!f) return nullptr;
-  cache.layout = f->Layout(key.text, key.fontSize, key.width, key.height, key.alignment, key.wrap, key.limit);
+  cache.layout = f->Layout(text, key.fontSize, key.width, key.height, key.alignment, key.wrap, key.limit);
+  cache.text = text;
   cache.key = key;
   cache.valid = true;
   return &cache.layout;
@@ -35,16 +36,16 @@ const TextLayout* Text::LayoutFor(Cached& cache, const Key& key) {
 int Text::characterCount() const { return static_cast<int>(DecodeUtf8(text).size()); }
 
 float Text::preferredWidth() {
-  const Key key{text, static_cast<float>(fontSize), 1e9f, 1e9f, TextAnchor::UpperLeft, false, bold, -1};
-  const TextLayout* l = LayoutFor(measured_, key);
+  const Key key{static_cast<float>(fontSize), 1e9f, 1e9f, TextAnchor::UpperLeft, false, bold, -1};
+  const TextLayout* l = LayoutFor(measuredWidth_, key);
   return l ? l->preferredSize.x : 0.0f;
 }
 
 float Text::preferredHeight() {
   const RectTransform* rt = rectTransform();
   const float width = rt ? rt->rect().width : 1e9f;
-  const Key key{text, static_cast<float>(fontSize), wrap ? width : 1e9f, 1e9f, TextAnchor::UpperLeft, wrap, bold, -1};
-  const TextLayout* l = LayoutFor(measured_, key);
+  const Key key{static_cast<float>(fontSize), wrap ? width : 1e9f, 1e9f, TextAnchor::UpperLeft, wrap, bold, -1};
+  const TextLayout* l = LayoutFor(measuredHeight_, key);
   return l ? l->preferredSize.y : 0.0f;
 }
 
@@ -53,7 +54,7 @@ void Text::Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) {
   // Laid out at the canvas's pixel size; the local scales (a pulsing button) are applied as
   // a transform so the glyph atlas stays the same.
   const Vec2 size = frame.rect.size() * canvasScale;
-  const Key key{text, fontSize * canvasScale, size.x, size.y, alignment, wrap, bold, maxVisibleCharacters};
+  const Key key{fontSize * canvasScale, size.x, size.y, alignment, wrap, bold, maxVisibleCharacters};
   const TextLayout* layout = LayoutFor(drawn_, key);
   if (!layout || layout->glyphs.empty()) return;
   const Vec2 origin = frame.origin + frame.rect.min() * canvasScale;

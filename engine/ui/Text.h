@@ -32,8 +32,8 @@ class Text : public Graphic {
   const TextLayout* lastLayout() const { return drawn_.valid ? &drawn_.layout : nullptr; }
 
  private:
+  // What a layout depends on besides the text itself.
   struct Key {
-    std::string text;
     float fontSize = 0, width = 0, height = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true, bold = false;
@@ -41,6 +41,7 @@ class Text : public Graphic {
     friend bool operator==(const Key&, const Key&) = default;
   };
   struct Cached {
+    std::string text;
     Key key;
     TextLayout layout;
     bool valid = false;
@@ -48,7 +49,7 @@ class Text : public Graphic {
   const TextLayout* LayoutFor(Cached& cache, const Key& key);
   Font* font();
 
-  Cached drawn_, measured_;
+  Cached drawn_, measuredWidth_, measuredHeight_;
 };
 
 }  // namespace engine
