@@ -1,7 +1,7 @@
 #pragma once
-// How a canvas's reference layout is scaled to the screen. The default follows Unity's
-// "scale with screen size" with a 1920 x 1080 reference, matching width and height
-// half and half: factor = 2 ^ lerp(log2(W / 1920), log2(H / 1080), 0.5).
+// How a canvas's reference layout is scaled to the screen. The default scales with the
+// screen size from a 1920 x 1080 reference, matching width and height half and half in
+// log space: factor = 2 ^ lerp(log2(W / 1920), log2(H / 1080), 0.5).
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -26,7 +26,7 @@ class RectTransform : public Component {
 
   // The local rectangle: lower-left corner at -pivot * size, in canvas units.
   Rect rect() const;
-  // Sets the size along one axis, keeping the anchors (Unity's SetSizeWithCurrentAnchors).
+  // Sets the size along one axis by changing sizeDelta, keeping the anchors.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   void SetSize(const Vec2& size);
 

@@ -2,7 +2,10 @@
 // The UI as an engine module. Each frame it lays out the canvases, takes the touches (the
 // mouse acts as touch 0) from the input module and sends pointer down / up / click / drag
 // events to the topmost target under each pointer, and fills the renderer's overlay with the
-// enabled canvases in sorting order. Add it after the input and render modules.
+// enabled canvases in sorting order. Add it after the input module, and register the
+// components with RegisterUiTypes (UiTypes.h):
+//   RegisterUiTypes(engine.registry());
+//   engine.AddModule<UiModule>();
 //
 // Routing: the topmost graphic that catches pointers (later canvases in sort order, then
 // later siblings, then children over their parent) decides; its nearest enabled handler on
