@@ -13,7 +13,6 @@ uniform vec3 u_ambient;
 uniform vec4 u_fog;            // rgb colour, a density (0: no fog)
 uniform mat4 u_shadowMatrix;
 uniform float u_shadowStrength;  // 0: no shadows
-uniform int u_shadowSamples;
 uniform vec2 u_shadowTexel;
 
 uniform float u_dissolve;      // fragments with noise at or above it are cut away
@@ -67,23 +66,29 @@ float ShadowTap(vec3 c, vec2 offset) {
   return texture(u_shadowMap, vec3(c.xy + offset * u_shadowTexel, c.z));
 }
 
+// The filter is chosen when compiling (FERRO_SHADOW_TAPS 0, 1, 4 or 9): software
+// rasterisers run every side of a branch, so a run-time choice would pay for all of them.
 float ShadowFactor(vec3 worldPos, vec3 normal) {
-  if (u_shadowStrength <= 0.0) return 1.0;
+#if !defined(FERRO_SHADOW_TAPS) || FERRO_SHADOW_TAPS == 0
+  return 1.0;
+#else
   vec4 sp = u_shadowMatrix * vec4(worldPos + normal * 0.04, 1.0);
   vec3 c = sp.xyz / sp.w;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+#if FERRO_SHADOW_TAPS == 1
+  float lit = ShadowTap(c, vec2(0.0));
+#elif FERRO_SHADOW_TAPS == 4
+  float lit = 0.25 * (ShadowTap(c, vec2(-0.75, -0.75)) + ShadowTap(c, vec2(0.75, -0.75)) +
+                      ShadowTap(c, vec2(-0.75, 0.75)) + ShadowTap(c, vec2(0.75, 0.75)));
+#else
   float lit = 0.0;
-  if (u_shadowSamples <= 1) {
-    lit = ShadowTap(c, vec2(0.0));
-  } else if (u_shadowSamples <= 4) {
-    lit = 0.25 * (ShadowTap(c, vec2(-0.75, -0.75)) + ShadowTap(c, vec2(0.75, -0.75)) +
-                  ShadowTap(c, vec2(-0.75, 0.75)) + ShadowTap(c, vec2(0.75, 0.75)));
-  } else {
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += ShadowTap(c, vec2(float(x), float(y)) * 1.25);
-    lit /= 9.0;
-  }
-  return mix(1.0, lit, u_shadowStrength);
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) lit += ShadowTap(c, vec2(float(x), float(y)) * 1.25);
+  lit /= 9.0;
+#endif
+  // Outside the shadow map: lit.
+  float inside = step(0.0, c.x) * step(c.x, 1.0) * step(0.0, c.y) * step(c.y, 1.0) * step(c.z, 1.0);
+  return mix(1.0, lit, u_shadowStrength * inside);
+#endif
 }
 
 vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {

@@ -9,7 +9,7 @@
 namespace engine {
 
 struct EnvironmentSettings {
-  Color ambientLight{0.55f, 0.58f, 0.68f, 1};
+  Color ambientLight{0.42f, 0.45f, 0.52f, 1};
   bool fog = true;
   Color fogColor{0.86f, 0.85f, 0.93f, 1};
   float fogDensity = 0.008f;  // exponential squared

@@ -60,7 +60,6 @@ struct Ids {
   int ambient = Shader::PropertyToID("u_ambient");
   int fog = Shader::PropertyToID("u_fog");
   int shadowMatrix = Shader::PropertyToID("u_shadowMatrix");
-  int shadowSamples = Shader::PropertyToID("u_shadowSamples");
   int shadowTexel = Shader::PropertyToID("u_shadowTexel");
   int shadowMap = Shader::PropertyToID("u_shadowMap");
   int shadowStrength = Shader::PropertyToID("u_shadowStrength");
@@ -134,7 +133,6 @@ void UseFrame(Shader& s, int variant, const FrameData& f, std::vector<std::pair<
   SetVec3(s, id.ambient, f.ambient, variant);
   SetVec4(s, id.fog, f.fog, variant);
   SetMat4(s, id.shadowMatrix, f.shadowMatrix, variant);
-  SetInt(s, id.shadowSamples, f.shadowSamples, variant);
   SetVec2(s, id.shadowTexel, f.shadowTexel, variant);
   SetInt(s, id.shadowMap, kShadowUnit, variant);
 }
@@ -222,7 +220,8 @@ Dissolve DissolveOf(const Renderer& r) {
 // One mesh draw: a renderer's mesh with one of its materials.
 struct GLRenderer::DrawItem {
   Renderer* renderer;
-  Mesh* mesh;
+  Mesh* mesh;        // for the camera: the coarse twin when it covers few pixels
+  Mesh* shadowMesh;
   Material* material;
   Mat4 model;
   Vec3 center, extents;  // world box
@@ -394,10 +393,15 @@ void GLRenderer::DrawSky(const Camera& camera, const Mat4& viewProj, const Envir
   ++stats_.drawCalls;
 }
 
-void GLRenderer::CollectRenderers(World& world, const Camera& camera) {
+void GLRenderer::CollectRenderers(World& world, const Camera& camera, int targetHeight) {
   candidates_.clear();
   const Vec3 camPos = camera.transform().position();
   const Vec3 camForward = camera.transform().forward();
+  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+  const float pixelsPerUnit =
+      static_cast<float>(targetHeight) * 0.5f /
+      (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
+                           : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
   int order = 0;
   for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
     if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) continue;
@@ -408,9 +412,16 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera) {
     WorldBox(model, mesh->bounds(), center, extents);
     const Dissolve d = DissolveOf(*r);
     const float dist = glm::dot(center - camPos, camForward);
+    Mesh* drawn = mesh.get();
+    Mesh* shadowMesh = mesh->coarse ? mesh->coarse.get() : mesh.get();
+    if (mesh->coarse) {
+      const float radius = glm::length(extents) * pixelsPerUnit /
+                           (camera.orthographic ? 1.0f : std::max(dist, std::max(camera.nearClipPlane, 1e-3f)));
+      if (radius < Mesh::kCoarseBelowPixels) drawn = mesh->coarse.get();
+    }
     for (auto& m : r->sharedMaterials()) {
       if (!m || !m->shader()) continue;
-      candidates_.push_back({r, mesh.get(), m.get(), model, center, extents, m->RenderQueueValue(), order++, dist, d,
+      candidates_.push_back({r, drawn, shadowMesh, m.get(), model, center, extents, m->RenderQueueValue(), order++, dist, d,
                              m->shader()->state().blend});
     }
   }
@@ -456,7 +467,7 @@ Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Vec3& lightDir, const
     last = it.renderer;
     if (it.dissolve.on && it.dissolve.value <= 0.0f) continue;
     if (!lightBox.Sees(it.center, it.extents)) continue;
-    const int count = it.mesh->Bind();
+    const int count = it.shadowMesh->Bind();
     if (!count) continue;
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
@@ -508,7 +519,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
     f.lightColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
   }
 
-  CollectRenderers(world, camera);
+  CollectRenderers(world, camera, th);
 
   const QualityPreset& q = QualitySettings::current();
   if (light && light->shadows != LightShadows::None && q.shadowMapSize > 0) {
@@ -577,7 +588,9 @@ void GLRenderer::DrawCamera(Camera& camera) {
     }
     Shader& s = *it.material->shader();
     const ShaderState& st = s.state();
-    const int variant = it.dissolve.on ? Shader::kDissolve : Shader::kPlain;
+    const bool shadowed = it.renderer->receiveShadows && f.shadowStrength > 0;
+    const int variant = (it.dissolve.on ? Shader::kDissolve : Shader::kPlain) |
+                        (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain);
     if (&s != current || variant != currentVariant) {
       UseFrame(s, variant, f, stamps_);
       current = &s;
@@ -600,7 +613,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
     if (!count) continue;
     SetMat4(s, id.model, it.model, variant);
     SetMat4(s, id.normalMatrix, Mat4(glm::transpose(glm::inverse(glm::mat3(it.model)))), variant);
-    SetFloat(s, id.shadowStrength, it.renderer->receiveShadows ? f.shadowStrength : 0.0f, variant);
+    if (shadowed) SetFloat(s, id.shadowStrength, f.shadowStrength, variant);
     if (it.dissolve.on) {
       SetFloat(s, id.dissolve, it.dissolve.value, variant);
       SetVec4(s, id.dissolveEdgeColor, it.dissolve.edgeColor, variant);
@@ -730,7 +743,8 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
 }
 
 void GLRenderer::Present() {
-  if (!frame_.fbo) return;
+  // An offscreen window shows nothing: the frame stays in its target for screenshots.
+  if (!frame_.fbo || window_.headless()) return;
   const glm::ivec2 d = window_.DrawableSize();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

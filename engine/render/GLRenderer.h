@@ -55,7 +55,7 @@ class GLRenderer {
   void DrawOverlay(const Overlay& overlay);
   void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
   struct DrawItem;
-  void CollectRenderers(World& world, const Camera& camera);
+  void CollectRenderers(World& world, const Camera& camera, int targetHeight);
   Mat4 DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q);
   void DrawWorldText(World& world, const Camera& camera, const FrameData& f);
 

@@ -61,12 +61,14 @@ void FixWinding(Mesh& m) {
   }
 }
 
-std::shared_ptr<Mesh> Build(PrimitiveType type) {
+// detail 1: the full mesh; 0: the coarse one drawn when it covers few pixels.
+std::shared_ptr<Mesh> Build(PrimitiveType type, int detail) {
+  const bool fine = detail > 0;
   auto m = std::make_shared<Mesh>();
   switch (type) {
     case PrimitiveType::Sphere:
       m->name = "Sphere";
-      AddGrid(*m, 24, 16, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, fine ? 24 : 12, fine ? 16 : 8, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi, phi = v * kPi;
         n = {-std::sin(phi) * std::cos(theta), -std::cos(phi), -std::sin(phi) * std::sin(theta)};
         p = n * 0.5f;
@@ -75,17 +77,17 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
     case PrimitiveType::Capsule: {
       m->name = "Capsule";
       // Lower hemisphere, side, upper hemisphere: radius 0.5, total height 2.
-      AddGrid(*m, 16, 6, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, fine ? 16 : 8, fine ? 6 : 3, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi, phi = v * kPi * 0.5f;
         n = {std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
         p = n * 0.5f + Vec3(0, -0.5f, 0);
       });
-      AddGrid(*m, 16, 1, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, fine ? 16 : 8, 1, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi;
         n = {std::cos(theta), 0, std::sin(theta)};
         p = n * 0.5f + Vec3(0, -0.5f + v, 0);
       });
-      AddGrid(*m, 16, 6, [](float u, float v, Vec3& p, Vec3& n) {
+      AddGrid(*m, fine ? 16 : 8, fine ? 6 : 3, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi, phi = kPi * 0.5f + v * kPi * 0.5f;
         n = {std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
         p = n * 0.5f + Vec3(0, 0.5f, 0);
@@ -147,7 +149,11 @@ Mesh::~Mesh() {
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
   static std::map<PrimitiveType, std::shared_ptr<Mesh>> cache;
   auto& slot = cache[type];
-  if (!slot) slot = Build(type);
+  if (!slot) {
+    slot = Build(type, 1);
+    // Round shapes get a coarse twin for small draws and shadows.
+    if (type == PrimitiveType::Sphere || type == PrimitiveType::Capsule) slot->coarse = Build(type, 0);
+  }
   return slot;
 }
 

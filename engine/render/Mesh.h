@@ -44,6 +44,11 @@ class Mesh {
   std::vector<Vec2> uvs;
   std::vector<std::uint32_t> indices;
 
+  // A simpler version of the same shape (or null), drawn where the mesh covers only a few
+  // pixels and into the shadow map.
+  std::shared_ptr<Mesh> coarse;
+  static constexpr float kCoarseBelowPixels = 28;  // projected radius
+
   Bounds bounds() const { return bounds_; }
   void RecalculateBounds();
   void RecalculateNormals();

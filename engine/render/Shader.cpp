@@ -122,6 +122,8 @@ std::string Shader::StageSource(std::string_view name, bool fragment, bool es, i
                           : "#version 330 core\n";
   header += fragment ? "#define FRAGMENT 1\n" : "#define VERTEX 1\n";
   if (variant & kDissolve) header += "#define FERRO_DISSOLVE 1\n";
+  static const char* const kTaps[] = {"0", "1", "4", "9"};
+  header += std::string("#define FERRO_SHADOW_TAPS ") + kTaps[(variant & kShadowMask) >> 1] + "\n";
   return header + ReadText(folder / "common.glsl") + "#line 1\n" +
          ReadText(folder / (std::string(name) + (fragment ? ".frag" : ".vert")));
 }

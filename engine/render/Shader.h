@@ -41,11 +41,17 @@ class Shader {
   // Compiled forms of one shader: bits that switch optional code on.
   enum Variant : int {
     kPlain = 0,
-    kDissolve = 1,  // the dissolve cut (FERRO_DISSOLVE): only renderers under a dissolve overlay
-    kVariantCount = 2,
+    kDissolve = 1,    // the dissolve cut (FERRO_DISSOLVE): only renderers under a dissolve overlay
+    kShadow1 = 2,     // shadows with 1, 4 or 9 filtered taps (FERRO_SHADOW_TAPS)
+    kShadow4 = 4,
+    kShadow9 = 6,
+    kShadowMask = 6,
+    kFull = kDissolve | kShadow9,
+    kVariantCount = 8,
   };
+  static int ShadowVariant(int taps) { return taps <= 0 ? kPlain : taps == 1 ? kShadow1 : taps <= 4 ? kShadow4 : kShadow9; }
   // The source text of one stage with the version header for desktop or ES.
-  static std::string StageSource(std::string_view name, bool fragment, bool es, int variant = kDissolve);
+  static std::string StageSource(std::string_view name, bool fragment, bool es, int variant = kFull);
 
   const std::string& name() const { return name_; }
   const ShaderState& state() const { return state_; }
