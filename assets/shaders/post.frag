@@ -1,5 +1,6 @@
 // The post-processing chain in one pass: motion blur, depth of field, colour adjustment,
-// vignette. Each effect runs only when its switch is on.
+// vignette. Each effect is compiled in only when its volume is active (FERRO_MOTION_BLUR,
+// FERRO_DEPTH_OF_FIELD, FERRO_COLOR_ADJUST, FERRO_VIGNETTE).
 in vec2 v_uv;
 out vec4 fragColor;
 
@@ -13,7 +14,6 @@ uniform mat4 u_prevViewProj;
 uniform float u_motionBlur;    // intensity, 0: off
 uniform float u_motionClamp;
 uniform vec4 u_dof;            // focus distance, aperture, focal length, max blur in pixels; w 0: off
-uniform float u_colorOn;
 uniform float u_exposure;      // stops
 uniform float u_contrast;      // -100 … 100
 uniform vec4 u_colorFilter;
@@ -43,7 +43,8 @@ void main() {
   vec2 uv = v_uv;
   vec3 c = texture(u_scene, uv).rgb;
 
-  if (u_motionBlur > 0.0) {
+#ifdef FERRO_MOTION_BLUR
+  {
     float z = texture(u_depth, uv).r * 2.0 - 1.0;
     vec4 world = u_invViewProj * vec4(uv * 2.0 - 1.0, z, 1.0);
     world /= world.w;
@@ -56,8 +57,10 @@ void main() {
     for (int i = 1; i < 8; ++i) sum += texture(u_scene, uv - velocity * (float(i) / 7.0 - 0.5)).rgb;
     c = sum / 8.0;
   }
+#endif
 
-  if (u_dof.w > 0.0) {
+#ifdef FERRO_DEPTH_OF_FIELD
+  {
     float d = LinearDepth(uv);
     float focus = max(u_dof.x, 0.01);
     float amount = clamp(abs(d - focus) / max(d, 0.01) * u_dof.z / (max(u_dof.y, 0.1) * 10.0), 0.0, 1.0);
@@ -75,8 +78,10 @@ void main() {
       c = sum / weight;
     }
   }
+#endif
 
-  if (u_colorOn > 0.0) {
+#ifdef FERRO_COLOR_ADJUST
+  {
     c *= exp2(u_exposure);
     c *= u_colorFilter.rgb;
     c = HueShift(c, u_hueShift);
@@ -85,13 +90,16 @@ void main() {
     c = mix(vec3(luma), c, 1.0 + u_saturation / 100.0);
     c = max(c, vec3(0.0));
   }
+#endif
 
-  if (u_vignette.z > 0.0) {
+#ifdef FERRO_VIGNETTE
+  {
     vec2 d = (uv - u_vignette.xy) * vec2(u_aspect, 1.0);
     float dist = length(d) * 1.4142 / max(u_aspect, 1.0);
     float v = smoothstep(1.0 - u_vignette.w, 1.0 + u_vignette.w * 0.5, dist * (0.6 + u_vignette.z));
     c = mix(c, u_vignetteColor.rgb, clamp(v * u_vignette.z * 1.6, 0.0, 1.0));
   }
+#endif
 
   fragColor = vec4(c, 1.0);
 }

@@ -104,12 +104,12 @@ void SetInt(Shader& s, int id, int v, int variant = 0) {
   if (loc >= 0) glUniform1i(loc, v);
 }
 // By name, for the few uniforms set once a frame.
-void SetMat4(Shader& s, const char* name, const Mat4& m) { SetMat4(s, Shader::PropertyToID(name), m); }
-void SetVec4(Shader& s, const char* name, const Vec4& v) { SetVec4(s, Shader::PropertyToID(name), v); }
-void SetVec3(Shader& s, const char* name, const Vec3& v) { SetVec3(s, Shader::PropertyToID(name), v); }
-void SetVec2(Shader& s, const char* name, const Vec2& v) { SetVec2(s, Shader::PropertyToID(name), v); }
-void SetFloat(Shader& s, const char* name, float v) { SetFloat(s, Shader::PropertyToID(name), v); }
-void SetInt(Shader& s, const char* name, int v) { SetInt(s, Shader::PropertyToID(name), v); }
+void SetMat4(Shader& s, const char* name, const Mat4& m, int variant = 0) { SetMat4(s, Shader::PropertyToID(name), m, variant); }
+void SetVec4(Shader& s, const char* name, const Vec4& v, int variant = 0) { SetVec4(s, Shader::PropertyToID(name), v, variant); }
+void SetVec3(Shader& s, const char* name, const Vec3& v, int variant = 0) { SetVec3(s, Shader::PropertyToID(name), v, variant); }
+void SetVec2(Shader& s, const char* name, const Vec2& v, int variant = 0) { SetVec2(s, Shader::PropertyToID(name), v, variant); }
+void SetFloat(Shader& s, const char* name, float v, int variant = 0) { SetFloat(s, Shader::PropertyToID(name), v, variant); }
+void SetInt(Shader& s, const char* name, int v, int variant = 0) { SetInt(s, Shader::PropertyToID(name), v, variant); }
 
 constexpr int kShadowUnit = 7;
 
@@ -696,35 +696,36 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
     glViewport(0, 0, frame_.width, frame_.height);
     auto post = Shader::Find("post");
     Shader& s = *post;
-    glUseProgram(s.Program());
+    const int v = (profile.motionBlur.active ? Shader::kMotionBlur : 0) | (profile.depthOfField.active ? Shader::kDepthOfField : 0) |
+                  (profile.colorAdjustments.active ? Shader::kColorAdjust : 0) | (profile.vignette.active ? Shader::kVignette : 0);
+    glUseProgram(s.Program(v));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.color);
-    SetInt(s, "u_scene", 0);
+    SetInt(s, "u_scene", 0, v);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, scene_.depth);
-    SetInt(s, "u_depth", 1);
+    SetInt(s, "u_depth", 1, v);
     glActiveTexture(GL_TEXTURE0);
-    SetVec2(s, "u_texel", Vec2(1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height)));
-    SetVec2(s, "u_clip", lastClip_);
-    SetMat4(s, "u_invViewProj", glm::inverse(lastViewProj_));
-    SetMat4(s, "u_prevViewProj", prevViewProj_);
+    SetVec2(s, "u_texel", Vec2(1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height)), v);
+    SetVec2(s, "u_clip", lastClip_, v);
+    SetMat4(s, "u_invViewProj", glm::inverse(lastViewProj_), v);
+    SetMat4(s, "u_prevViewProj", prevViewProj_, v);
     const auto& mb = profile.motionBlur;
-    SetFloat(s, "u_motionBlur", mb.active ? std::clamp(mb.intensity, 0.0f, 1.0f) : 0.0f);
-    SetFloat(s, "u_motionClamp", std::max(mb.clamp, 0.0f));
+    SetFloat(s, "u_motionBlur", mb.active ? std::clamp(mb.intensity, 0.0f, 1.0f) : 0.0f, v);
+    SetFloat(s, "u_motionClamp", std::max(mb.clamp, 0.0f), v);
     const auto& dof = profile.depthOfField;
     const float scale = static_cast<float>(scene_.width) / static_cast<float>(frame_.width);
-    SetVec4(s, "u_dof", dof.active ? Vec4(dof.focusDistance, dof.aperture, dof.focalLength, dof.maxBlur * scale) : Vec4(0));
+    SetVec4(s, "u_dof", dof.active ? Vec4(dof.focusDistance, dof.aperture, dof.focalLength, dof.maxBlur * scale) : Vec4(0), v);
     const auto& ca = profile.colorAdjustments;
-    SetFloat(s, "u_colorOn", ca.active ? 1.0f : 0.0f);
-    SetFloat(s, "u_exposure", ca.postExposure);
-    SetFloat(s, "u_contrast", ca.contrast);
-    SetVec4(s, "u_colorFilter", ca.colorFilter.ToVec4());
-    SetFloat(s, "u_hueShift", ca.hueShift);
-    SetFloat(s, "u_saturation", ca.saturation);
+    SetFloat(s, "u_exposure", ca.postExposure, v);
+    SetFloat(s, "u_contrast", ca.contrast, v);
+    SetVec4(s, "u_colorFilter", ca.colorFilter.ToVec4(), v);
+    SetFloat(s, "u_hueShift", ca.hueShift, v);
+    SetFloat(s, "u_saturation", ca.saturation, v);
     const auto& vg = profile.vignette;
-    SetVec4(s, "u_vignetteColor", vg.color.ToVec4());
-    SetVec4(s, "u_vignette", vg.active ? Vec4(vg.center, std::clamp(vg.intensity, 0.0f, 1.0f), std::clamp(vg.smoothness, 0.01f, 1.0f)) : Vec4(0));
-    SetFloat(s, "u_aspect", static_cast<float>(frame_.width) / static_cast<float>(frame_.height));
+    SetVec4(s, "u_vignetteColor", vg.color.ToVec4(), v);
+    SetVec4(s, "u_vignette", vg.active ? Vec4(vg.center, std::clamp(vg.intensity, 0.0f, 1.0f), std::clamp(vg.smoothness, 0.01f, 1.0f)) : Vec4(0), v);
+    SetFloat(s, "u_aspect", static_cast<float>(frame_.width) / static_cast<float>(frame_.height), v);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -124,6 +124,10 @@ std::string Shader::StageSource(std::string_view name, bool fragment, bool es, i
   if (variant & kDissolve) header += "#define FERRO_DISSOLVE 1\n";
   static const char* const kTaps[] = {"0", "1", "4", "9"};
   header += std::string("#define FERRO_SHADOW_TAPS ") + kTaps[(variant & kShadowMask) >> 1] + "\n";
+  if (variant & kMotionBlur) header += "#define FERRO_MOTION_BLUR 1\n";
+  if (variant & kDepthOfField) header += "#define FERRO_DEPTH_OF_FIELD 1\n";
+  if (variant & kColorAdjust) header += "#define FERRO_COLOR_ADJUST 1\n";
+  if (variant & kVignette) header += "#define FERRO_VIGNETTE 1\n";
   return header + ReadText(folder / "common.glsl") + "#line 1\n" +
          ReadText(folder / (std::string(name) + (fragment ? ".frag" : ".vert")));
 }
@@ -159,9 +163,15 @@ unsigned CompileProgram(const std::string& vertex, const std::string& fragment, 
   return p;
 }
 
+Shader::Compiled& Shader::Slot(int variant) {
+  const auto index = static_cast<std::size_t>(variant & (kVariantCount - 1));
+  if (index >= compiled_.size()) compiled_.resize(index + 1);
+  return compiled_[index];
+}
+
 unsigned Shader::Program(int variant) {
   if (!gl::Available()) return 0;
-  Compiled& c = compiled_[variant & (kVariantCount - 1)];
+  Compiled& c = Slot(variant);
   if (gl::Owns(c.generation) && c.program) return c.program;
   c.locations.clear();
   c.program = CompileProgram(StageSource(name_, false, false, variant), StageSource(name_, true, false, variant), name_);
@@ -173,7 +183,7 @@ int Shader::Location(int propertyId, int variant) {
   if (propertyId < 0) return -1;
   const unsigned p = Program(variant);
   if (!p) return -1;
-  auto& locations = compiled_[variant & (kVariantCount - 1)].locations;
+  auto& locations = Slot(variant).locations;
   const auto index = static_cast<std::size_t>(propertyId);
   if (index >= locations.size()) locations.resize(index + 1, -2);
   if (locations[index] == -2) locations[index] = glGetUniformLocation(p, PropertyName(propertyId).c_str());

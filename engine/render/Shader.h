@@ -46,8 +46,12 @@ class Shader {
     kShadow4 = 4,
     kShadow9 = 6,
     kShadowMask = 6,
-    kFull = kDissolve | kShadow9,
-    kVariantCount = 8,
+    kMotionBlur = 8,  // the post-processing effects of the chain
+    kDepthOfField = 16,
+    kColorAdjust = 32,
+    kVignette = 64,
+    kFull = kDissolve | kShadow9 | kMotionBlur | kDepthOfField | kColorAdjust | kVignette,
+    kVariantCount = 128,
   };
   static int ShadowVariant(int taps) { return taps <= 0 ? kPlain : taps == 1 ? kShadow1 : taps <= 4 ? kShadow4 : kShadow9; }
   // The source text of one stage with the version header for desktop or ES.
@@ -74,7 +78,8 @@ class Shader {
     std::uint64_t generation = 0;
     std::vector<int> locations;  // by property id; -2: not looked up yet
   };
-  Compiled compiled_[kVariantCount];
+  Compiled& Slot(int variant);
+  std::vector<Compiled> compiled_;  // by variant, grown on use
 };
 
 // Compiles and links a program from two stage sources; throws std::runtime_error with the log.

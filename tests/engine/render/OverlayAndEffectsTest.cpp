@@ -108,10 +108,13 @@ TEST_F(RenderTest, EveryShaderCompilesForDesktopAndAsGlslEs300) {
     SCOPED_TRACE(name);
     EXPECT_NE(engine::Shader::Find(name)->Program(), 0u);
     if (!es) continue;
-    const unsigned program = engine::CompileProgram(engine::Shader::StageSource(name, false, true),
-                                                    engine::Shader::StageSource(name, true, true), name + " (ES)");
-    EXPECT_NE(program, 0u);
-    glDeleteProgram(program);
+    using S = engine::Shader;
+    for (int variant : {S::kPlain, S::kShadow1, S::kShadow4, S::kFull}) {
+      const unsigned program = engine::CompileProgram(S::StageSource(name, false, true, variant),
+                                                      S::StageSource(name, true, true, variant), name + " (ES)");
+      EXPECT_NE(program, 0u) << "variant " << variant;
+      glDeleteProgram(program);
+    }
   }
   EXPECT_THROW(engine::Shader::Find("chrome"), engine::ContentError);
 }
