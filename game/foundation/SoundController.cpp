@@ -10,13 +10,13 @@ void SoundController::Awake() {
 }
 
 void SoundController::Play(const SoundData* data, std::optional<float> volume) {
-  if (!data) return;
-  engine::AudioSource& source = *AudioSource;
-  source.clip = data->Clip;
-  source.volume = volume ? *volume : engine::Random::Range(data->Volume.x, data->Volume.y);
-  source.pitch = engine::Random::Range(data->Pitch.x, data->Pitch.y);
-  source.loop = data->Loop;
-  source.Play();
+  engine::AudioSource* source = AudioSource.Get();
+  if (!data || !source) return;  // a source destroyed on its own leaves the object silent
+  source->clip = data->Clip;
+  source->volume = volume ? *volume : engine::Random::Range(data->Volume.x, data->Volume.y);
+  source->pitch = engine::Random::Range(data->Pitch.x, data->Pitch.y);
+  source->loop = data->Loop;
+  source->Play();
 }
 
 const SoundData* SoundController::SoundAt(int index) const {

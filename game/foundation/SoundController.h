@@ -22,7 +22,8 @@ class SoundController : public engine::Behaviour {
   void Awake() override;
 
   // Plays one entry, cutting off what this object was playing. `volume`, when given, is used
-  // exactly; otherwise the volume is drawn from the entry's range. An absent entry plays nothing.
+  // exactly; otherwise the volume is drawn from the entry's range. An absent entry, or an
+  // audio source that was destroyed, plays nothing.
   void Play(const SoundData* data, std::optional<float> volume = std::nullopt);
   void Play(const SoundData& data, std::optional<float> volume = std::nullopt) { Play(&data, volume); }
 

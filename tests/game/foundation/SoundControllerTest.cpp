@@ -91,6 +91,12 @@ TEST_F(SoundControllerTest, PlayPutsTheEntryIntoTheSource) {
   EXPECT_EQ(s.clip, music.Clip);
   EXPECT_EQ(s.volume, 1.5f);
   EXPECT_TRUE(s.isPlaying());
+
+  engine->world().Destroy(*c.AudioSource);
+  engine->RunFrame();
+  ASSERT_FALSE(c.AudioSource);
+  c.Play(music);  // without its source the object is silent
+  EXPECT_EQ(audio->voiceCount(), 0);
 }
 
 TEST_F(SoundControllerTest, VolumeAndPitchAreDrawnFromTheEntrysRanges) {
