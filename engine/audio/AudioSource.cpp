@@ -15,7 +15,9 @@ bool Playable(const std::shared_ptr<AudioClip>& c) { return c && c->samples() > 
 float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 }  // namespace
 
-AudioSource::~AudioSource() {
+AudioSource::~AudioSource() { Disconnect(); }
+
+void AudioSource::Disconnect() {
   if (AudioModule* m = module_) {
     Release();
     m->Detach(*this);
@@ -90,12 +92,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnDestroy() {
-  if (AudioModule* m = module_) {
-    Release();
-    m->Detach(*this);
-  }
-}
+void AudioSource::OnDestroy() { Disconnect(); }
 
 void AudioSource::StartMain() {
   StopMain();

@@ -64,6 +64,8 @@ class AudioSource : public Behaviour {
   void StopMain();
   // Deletes every OpenAL source; the module calls it when it goes first.
   void Release();
+  // Release, then leave the module.
+  void Disconnect();
 
   AudioModule* module_ = nullptr;  // attached module, cleared when it goes
   std::optional<Voice> main_;
