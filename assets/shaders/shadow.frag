@@ -1,5 +1,2 @@
-out vec4 fragColor;
-
-void main() {
-  fragColor = vec4(1.0);
-}
+// Depth only: nothing is written to colour.
+void main() {}

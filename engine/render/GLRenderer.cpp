@@ -363,14 +363,20 @@ void GLRenderer::BeginFrame(int width, int height) {
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenH_) * scale)));
   EnsureTarget(scene_, sw, sh, true);
   EnsureTarget(frame_, screenW_, screenH_, false);
+  // Cleared to black by the first camera that does not clear it itself, or at the end.
+  sceneNeedsClear_ = true;
+  stats_ = {};
+}
+
+void GLRenderer::ClearScene() {
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, sw, sh);
+  glViewport(0, 0, scene_.width, scene_.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats_ = {};
+  sceneNeedsClear_ = false;
 }
 
 // After the opaque geometry, with the depth test: only uncovered pixels are shaded.
@@ -548,6 +554,11 @@ void GLRenderer::DrawCamera(Camera& camera) {
   });
 
   // Clear.
+  if (!toTexture && sceneNeedsClear_) {
+    const bool clearsAll = camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
+    if (!clearsAll) ClearScene();
+    sceneNeedsClear_ = false;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, tw, th);
   glDisable(GL_SCISSOR_TEST);
@@ -686,6 +697,7 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
 
 void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& profile) {
   if (!scene_.fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+  if (sceneNeedsClear_) ClearScene();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -52,6 +52,7 @@ class GLRenderer {
   void EnsureTarget(Target& t, int w, int h, bool withDepthTexture);
   void DestroyTarget(Target& t);
   void EnsureShadowMap(int size);
+  void ClearScene();
   void DrawOverlay(const Overlay& overlay);
   void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
   struct DrawItem;
@@ -78,6 +79,7 @@ class GLRenderer {
   Vec2 lastClip_{0.3f, 1000};
   bool havePrev_ = false;
   bool frameReady_ = false;
+  bool sceneNeedsClear_ = true;
   int screenW_ = 0, screenH_ = 0;
   Stats stats_;
 };
