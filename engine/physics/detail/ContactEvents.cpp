@@ -1,6 +1,7 @@
 // Contact and trigger events: which collider pairs touch after a step, what changed since the
 // step before, and delivery to the behaviours of both sides.
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <vector>
@@ -16,10 +17,6 @@ namespace engine::detail {
 namespace {
 // Shapes closer than this count as touching (Bullet keeps points a little further apart).
 constexpr btScalar kTouchDistance = 0.01f;
-
-struct Current {
-  std::vector<ContactData> contacts;
-};
 }  // namespace
 
 Vec3 PhysicsWorld::VelocityOf(const Ref<Rigidbody>& rb) {
@@ -54,7 +51,9 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
 }
 
 void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
-  std::map<PairKey, Current> now;
+  // The pairs touching now, by collider id; contacts are read again only for new pairs.
+  std::vector<PairKey>& now = touchingNow_;
+  now.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -62,24 +61,17 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > kTouchDistance) continue;
       const auto ia = static_cast<std::uint32_t>(p.m_index0), ib = static_cast<std::uint32_t>(p.m_index1);
-      if (ia == ib || !ColliderById(ia) || !ColliderById(ib)) continue;
+      if (ia == ib || ia == 0 || ib == 0) continue;
       const PairKey key{std::min(ia, ib), std::max(ia, ib)};
-      // Bullet's normal points from the second object towards the first; ours from b to a.
-      const Vec3 normal = FromBt(p.m_normalWorldOnB) * (ia < ib ? 1.0f : -1.0f);
-      const Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-      now[key].contacts.push_back({point, normal, static_cast<float>(p.getDistance())});
+      if (now.empty() || !(now.back() == key)) now.push_back(key);
     }
   }
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
 
-  // Pairs that stopped touching, or whose kind changed (a collider became a trigger).
+  // Pairs that stopped touching.
   for (auto it = touching_.begin(); it != touching_.end();) {
-    auto found = now.find(it->first);
-    bool ended = found == now.end();
-    if (!ended) {
-      const bool trigger = ColliderById(it->first.a)->state_->trigger || ColliderById(it->first.b)->state_->trigger;
-      ended = trigger != it->second.trigger;
-    }
-    if (ended) {
+    if (!std::binary_search(now.begin(), now.end(), it->first)) {
       out.push_back(ExitOf(it->second));
       it = touching_.erase(it);
     } else {
@@ -87,10 +79,13 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
     }
   }
   // Pairs that started touching.
-  for (auto& [key, current] : now) {
+  const std::size_t firstEnter = out.size();
+  std::vector<PairKey> entered;
+  for (const PairKey& key : now) {
     if (touching_.count(key)) continue;
     Collider* a = ColliderById(key.a);
     Collider* b = ColliderById(key.b);
+    if (!a || !b) continue;
     Touch t;
     t.a = a;
     t.b = b;
@@ -106,9 +101,27 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
     e.bodyB = t.bodyB;
     e.velocityA = VelocityOf(t.bodyA);
     e.velocityB = VelocityOf(t.bodyB);
-    if (!t.trigger) e.contacts = std::move(current.contacts);
     touching_.emplace(key, std::move(t));
     out.push_back(std::move(e));
+    entered.push_back(key);
+  }
+  if (entered.empty()) return;
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > kTouchDistance) continue;
+      const auto ia = static_cast<std::uint32_t>(p.m_index0), ib = static_cast<std::uint32_t>(p.m_index1);
+      const PairKey key{std::min(ia, ib), std::max(ia, ib)};
+      auto at = std::lower_bound(entered.begin(), entered.end(), key);
+      if (at == entered.end() || !(*at == key)) continue;
+      ContactEvent& e = out[firstEnter + static_cast<std::size_t>(at - entered.begin())];
+      if (e.trigger) continue;
+      // Bullet's normal points from the second object towards the first; ours from b to a.
+      const Vec3 normal = FromBt(p.m_normalWorldOnB) * (ia < ib ? 1.0f : -1.0f);
+      const Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+      e.contacts.push_back({point, normal, static_cast<float>(p.getDistance())});
+    }
   }
 }
 

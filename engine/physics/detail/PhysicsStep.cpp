@@ -190,6 +190,8 @@ void PhysicsWorld::SyncIn(float stepDt) {
     const Vec3 scale = changed ? t.lossyScale() : cs.scale;
     const int layer = c->gameObject().layer();
     if (desc != cs.desc || scale != cs.scale || c->isTrigger != cs.trigger || layer != cs.layer) {
+      // A collider that turns trigger (or back) ends its contacts; they start again as the other kind.
+      if (c->isTrigger != cs.trigger) EndPairsOf(*c);
       Detach(*c);
       cs.desc = desc;
       cs.scale = scale;

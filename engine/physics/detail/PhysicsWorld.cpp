@@ -24,6 +24,12 @@ bool IsIdentity(const btTransform& t) {
 PhysicsWorld::PhysicsWorld(const ProjectSettings& project) : project_(project) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Spheres against boxes (balls on floors and walls) in closed form rather than through GJK.
+  sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+  boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+  boxSphere_->m_swapped = true;
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -67,8 +73,8 @@ PhysicsWorld* PhysicsWorld::Find() {
 }
 
 Collider* PhysicsWorld::ColliderById(std::uint32_t id) const {
-  auto it = colliders_.find(id);
-  return it == colliders_.end() ? nullptr : it->second;
+  auto it = colliderById_.find(id);
+  return it == colliderById_.end() ? nullptr : it->second;
 }
 
 // ---- colliders ---------------------------------------------------------------------------
@@ -85,6 +91,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   cs.world = this;
   cs.id = nextId_++;
   colliders_[cs.id] = &c;
+  colliderById_[cs.id] = &c;
   cs.trigger = c.isTrigger;
   cs.layer = c.gameObject().layer();
   cs.desc = c.Shape();
@@ -98,6 +105,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (cs.world != this) return;
   Detach(c);
   colliders_.erase(cs.id);
+  colliderById_.erase(cs.id);
   cs.shape.reset();
   cs.meshInterface.reset();
   cs.world = nullptr;

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -183,15 +185,18 @@ class PhysicsWorld {
   const ProjectSettings& project_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   Filter filter_;
-  std::map<std::uint32_t, Collider*> colliders_;
+  std::map<std::uint32_t, Collider*> colliders_;  // in joining order
+  std::unordered_map<std::uint32_t, Collider*> colliderById_;
   std::map<std::uint32_t, Rigidbody*> bodies_;
   std::uint32_t nextId_ = 1;
   std::uint64_t steps_ = 0;
   std::map<PairKey, Touch> touching_;
+  std::vector<PairKey> touchingNow_;  // kept between steps for its capacity
   std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
 };
 
