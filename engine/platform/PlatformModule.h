@@ -1,6 +1,14 @@
 #pragma once
 // The platform frame step: pumps SDL events, handles quit, resize, F11 (fullscreen) and
 // F12 (screenshot request), and hands every event to subscribers (the input module).
+//
+// The module owns the window: a resizable, high-DPI aware SDL window with an OpenGL 3.3
+// core context and vsync, or with WindowOptions::headless SDL's offscreen driver at the
+// given size (--screen, default 1280x720), where HasGL() may be false. Add it first, before
+// the input module, so that events reach input in the same frame; CreateWindowAndRenderer
+// (engine/render/RenderModule.h) adds it together with the renderer. Quit events end the
+// engine's loop; F12 makes the renderer write "screenshot-<date>-<time>.png" into the
+// engine's data folder.
 
 #include <functional>
 #include <memory>
