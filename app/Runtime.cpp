@@ -1,7 +1,9 @@
 #include "app/Runtime.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
@@ -22,8 +24,10 @@ Runtime AddRuntime(engine::Engine& engine, const Options& options) {
   input.SetScreenSize(options.width, options.height);
   if (!options.inputScript.empty()) input.LoadScript(options.inputScript);
 
+  engine.AddModule<engine::PhysicsModule>(engine);
   engine::RegisterUiTypes(engine.registry());
   engine.AddModule<engine::UiModule>();
+  engine::CreateAudio(engine);
   engine.AddModule<engine::Advertising>();
   return runtime;
 }

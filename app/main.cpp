@@ -44,6 +44,7 @@ int Run(const app::Options& options) {
   eo.fixedDeltaTime = options.fixedDeltaTime ? options.fixedDeltaTime
                       : options.headless     ? std::optional<float>(1.0f / 60.0f)
                                              : std::nullopt;
+  eo.waitForLoads = eo.fixedDeltaTime.has_value();
   eo.seed = options.seed;
   std::error_code ec;
   fs::create_directories(eo.dataDir, ec);

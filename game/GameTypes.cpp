@@ -1,13 +1,17 @@
 #include "game/GameTypes.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Material.h"
 #include "game/foundation/SoundController.h"
 #include "game/level/CameraController.h"
 #include "game/level/CameraShake.h"
 #include "game/level/CameraSwitcher.h"
+#include "game/level/GameManager.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
+#include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
 
 namespace Game {
@@ -48,6 +52,15 @@ void RegisterGameTypes(engine::Engine& engine) {
   r.Register<Camera::CameraSwitcher>("CameraSwitcher")
       .Field("Cameras", &Camera::CameraSwitcher::Cameras)
       .Method("SwitchCamera", &Camera::CameraSwitcher::SwitchCamera);
+  r.Register<System::GameManager>("GameManager")
+      .Field("GameGUIPrefab", &System::GameManager::GameGUIPrefab)
+      .Field("Player", &System::GameManager::Player)
+      .Field("Camera", &System::GameManager::Camera)
+      .Field("DissolveMaterial", &System::GameManager::DissolveMaterial)
+      .Field("PostProcessingVolumes", &System::GameManager::PostProcessingVolumes)
+      .Field("Music", &System::GameManager::Music)
+      .Method("PlayMusic", &System::GameManager::PlayMusic);
+  r.Register<System::LoadingSystem>("LoadingSystem").Field("Loading", &System::LoadingSystem::Loading);
   Player::RegisterPlayerSkinLoader(engine);
 }
 

@@ -25,6 +25,9 @@ struct EngineOptions {
   bool headless = true;
   std::optional<float> fixedDeltaTime;  // every frame takes this much unscaled time
   std::uint64_t seed = 0;
+  // Asynchronous loads finish at the end of the frame they start in, so that runs on a fixed
+  // frame time repeat exactly whatever the machine's speed.
+  bool waitForLoads = false;
 };
 
 class Engine {

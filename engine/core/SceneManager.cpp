@@ -106,6 +106,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 void SceneManager::ActivateFinishedLoads() {
+  if (engine_.options().waitForLoads)
+    for (auto& op : pending_)
+      if (op->worker.joinable()) op->worker.join();
   while (!pending_.empty() && pending_.front()->parsed_) {
     std::shared_ptr<AsyncOperation> op = pending_.front();
     pending_.erase(pending_.begin());

@@ -140,6 +140,19 @@ TEST_F(CoreTest, AsynchronousLoadReportsProgressAndActivatesAtTheEndOfAFrame) {
   EXPECT_NE(engine::FindWithTag("Start"), nullptr);
 }
 
+TEST(WaitForLoads, AnAsynchronousLoadActivatesAtTheEndOfItsFrame) {
+  engine::EngineOptions o = coretest::FixtureOptions();
+  o.waitForLoads = true;
+  engine::Engine e(o);
+  e.registry().Register<coretest::Recorder>("Recorder").Field("Label", &coretest::Recorder::Label);
+  auto op = e.scenes().LoadSceneAsync(1);
+  EXPECT_FALSE(op->isDone());
+  e.RunFrame(0.02f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(op->error(), "");
+  EXPECT_EQ(e.scenes().activeScene().buildIndex, 1);
+}
+
 class BadAssetsTest : public ::testing::Test {
  protected:
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "ferrolune-bad-assets";

@@ -1,0 +1,203 @@
+#include "game/level/GameManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/Shader.h"
+#include "game/elements/EnemyController.h"
+#include "game/elements/InteractiveFoliage.h"
+#include "game/foundation/CoroutineExtension.h"
+#include "game/ingame/GameGUISystem.h"
+#include "game/level/CameraController.h"
+#include "game/level/PlayerController.h"
+#include "game/level/PlayerSkin.h"
+#include "game/progress/LoadingSystem.h"
+#include "game/progress/SaveSystem.h"
+#include "game/progress/ServiceContainer.h"
+
+namespace System {
+
+namespace {
+
+using Coroutine::CoroutineExtension;
+
+constexpr float kCovered = 1.5f;
+
+// The save record, recreated when it cannot be read; a default one in memory when even that
+// fails, so a level can always be played.
+SaveData LoadOrRecreate() {
+  if (auto data = SaveSystem::Load()) return *data;
+  try {
+    SaveSystem::RecreateData();
+  } catch (const std::exception&) {
+  }
+  if (auto data = SaveSystem::Load()) return *data;
+  return SaveSystem::CreateDefaultData();
+}
+
+// Older saves may hold fewer levels than the build has.
+LevelData& EntryAt(SaveData& data, std::int32_t index) {
+  if (static_cast<std::size_t>(index) >= data.LevelDataArray.size())
+    data.LevelDataArray.resize(static_cast<std::size_t>(index) + 1);
+  return data.LevelDataArray[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int GameManager::Dissolve() {
+  static const int id = engine::Shader::PropertyToID("_Dissolve");
+  return id;
+}
+
+void GameManager::Awake() {
+  if (Instance && Instance.Get() != this) {
+    engine::Destroy(gameObject());
+  } else {
+    Instance = this;
+  }
+  engine::DontDestroyOnLoad(gameObject());
+  MusicSource = gameObject().GetComponent<engine::AudioSource>();
+  PlayMusic();
+}
+
+void GameManager::PlayMusic() {
+  if (Music.empty()) throw engine::ContentError("the game manager has no music tracks");
+  const auto& clip = Music[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(Music.size())))];
+  MusicSource->PlayOneShot(clip);
+  Invoke("PlayMusic", clip->length());
+}
+
+void GameManager::ResetData() {
+  Points = 0;
+  StartTime = engine::Time::Now();
+
+  engine::GameObject* start = engine::FindWithTag("Start");
+  if (!start) throw engine::ContentError("the level has no object tagged \"Start\"");
+  const engine::Vec3 startPosition = start->transform().position();
+  const engine::Vec3 startForward = start->transform().forward();
+  const engine::Vec3 spawn = startPosition + engine::math::Up * 0.4f;
+  const engine::Quat none(1, 0, 0, 0);
+
+  engine::GameObject& ball = engine::Instantiate(*Player, spawn, none);
+  engine::Transform& ballTransform = ball.transform();
+
+  engine::GameObject& rig = engine::Instantiate(*Camera, engine::Vec3(0), none);
+  auto& follow = *rig.GetComponent<Camera::CameraController>();
+  follow.Target = ballTransform;
+  rig.transform().SetPosition(startPosition - startForward * follow.Distance.x + engine::math::Up * follow.YOffset.x);
+
+  engine::Instantiate(*GameGUIPrefab, engine::Vec3(0), none);
+
+  auto& player = *Player::PlayerController::Instance;
+  player.OnReceivePoint += [this](std::int32_t points) { OnReceivePoint(points); };
+
+  const SaveData data = LoadOrRecreate();
+  const std::string number = std::to_string(data.CurrentActiveSkin);
+  const std::string skinName = number.size() == 1 ? fmt::format("0{}", number) : number;
+  const auto skin = engine::Engine::Current().resources().LoadResource<Player::PlayerSkin>("PlayerSkins/" + skinName);
+  if (!skin) throw engine::ContentError("no skin \"PlayerSkins/" + skinName + "\"");
+
+  if (PlayerDeadMaterialCoroutine) PlayerDeadMaterialCoroutine->Stop();
+  DissolveMaterial->SetFloat(Dissolve(), kCovered);
+  player.SetMaterials({DissolveMaterial, skin->Material});
+
+  engine::GameObject& effects = engine::CreateGameObject("PostProcessing");
+  for (const PostProcessingVolume& entry : PostProcessingVolumes) {
+    if (engine::Preferences::GetInt(entry.Key, 0) != 1) continue;
+    effects.AddComponent<engine::PostProcessVolume>().profile = entry.Profile;
+  }
+
+  const std::vector<engine::GameObject*> roots = engine::ActiveSceneRoots();
+  const auto named = [&roots](std::string_view name) -> engine::GameObject* {
+    const auto it = std::find_if(roots.begin(), roots.end(), [name](engine::GameObject* o) { return o->name() == name; });
+    return it == roots.end() ? nullptr : *it;
+  };
+  if (engine::GameObject* decoration = named("Decoration")) {
+    if (auto* foliage = decoration->GetComponent<World::InteractiveFoliage>()) foliage->ActivatePhysics(ballTransform);
+  }
+
+  player.OnWin += [this] { OnWin(); };
+  player.OnLose += [this] { OnLose(); };
+
+  _enemies.clear();
+  if (engine::GameObject* enemies = named("Enemies")) {
+    for (auto* enemy : enemies->GetComponentsInChildren<Enemy::EnemyController>(true)) _enemies.emplace_back(enemy);
+  }
+  for (auto& enemy : _enemies) enemy->SetEnemy(ballTransform);
+}
+
+void GameManager::OnReceivePoint(std::int32_t points) {
+  Points += points;
+  GUI::Game::GameGUISystem::Instance->Main.RefreshPanelPoints(Points);
+}
+
+void GameManager::OnWin() {
+  auto& player = *Player::PlayerController::Instance;
+  if (player.IsDead || player.HasWon) return;
+  player.HasWon = true;
+  SaveLevelData();
+  GUI::Game::GameGUISystem::Instance->Win.DisplayWin();
+  for (auto& enemy : _enemies)
+    if (enemy) enemy->SetTrigger();
+}
+
+void GameManager::OnLose() {
+  auto& player = *Player::PlayerController::Instance;
+  if (player.IsDead || player.HasWon) return;
+  player.IsDead = true;
+  GUI::Game::GameGUISystem::Instance->Lose.DisplayLose();
+  for (auto& enemy : _enemies)
+    if (enemy) enemy->StopEnemy();
+
+  // The death dissolve: the skin burns away in one second, then the bare overlay fades back.
+  auto material = DissolveMaterial;
+  PlayerDeadMaterialCoroutine =
+      CoroutineExtension::CreateCoroutine(*this, 1, [material](float t) { material->SetFloat(Dissolve(), kCovered + (0 - kCovered) * t); })
+          ->SetTimescale(CoroutineExtension::ScaledFrameTime);
+  PlayerDeadMaterialCoroutine->OnComplete([this, material] {
+    if (auto* ball = Player::PlayerController::Instance.Get()) ball->SetMaterials({material});
+    PlayerDeadMaterialCoroutine =
+        CoroutineExtension::CreateCoroutine(*this, 1, [material](float t) { material->SetFloat(Dissolve(), 0 + kCovered * t); })
+            ->SetTimescale(CoroutineExtension::ScaledFrameTime);
+  });
+}
+
+LevelData GameManager::SaveLevelData() {
+  GameManager& manager = *Instance;
+  SaveData data = LoadOrRecreate();
+  const std::int32_t scene = LoadingSystem::CurrentScene;
+  const bool hasOld = scene >= 0 && static_cast<std::size_t>(scene) < data.LevelDataArray.size();
+  const LevelData old = hasOld ? data.LevelDataArray[static_cast<std::size_t>(scene)] : LevelData();
+
+  const std::int32_t points = std::max(manager.Points, hasOld ? old.Points : 0);
+  manager.FinishTime = engine::Time::Now();
+  const double elapsed = manager.FinishTime - manager.StartTime;
+  const double time = hasOld && std::abs(old.Time) > 0.01 ? std::min(elapsed, old.Time) : elapsed;
+
+  const LevelData result(points, time);
+  EntryAt(data, scene) = result;
+  data.Points += manager.Points;
+  if (LoadingSystem::Instance->CanLoadNextLevel()) EntryAt(data, scene + 1).Unlocked = true;
+  ServiceContainer::Instance->IncreaseAd(data);
+  try {
+    SaveSystem::Save(data, manager.Points);
+  } catch (const std::exception&) {
+    // The old file stays; the run is still won on screen.
+  }
+  return result;
+}
+
+}  // namespace System

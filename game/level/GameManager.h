@@ -1,0 +1,80 @@
+#pragma once
+// Runs every level attempt. Created with the menu scene, it survives every scene load and
+// plays the music for the whole run. ResetData, called when a level has loaded, spawns the
+// ball, the camera rig and the in-game GUI, dresses the ball and wires its events; the win
+// handler stores the result and shows the win window, the lose handler the lose window and
+// the death dissolve.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Codec.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
+#include "engine/render/PostProcessing.h"
+#include "game/foundation/CoroutineController.h"
+#include "game/progress/LevelData.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Material;
+}  // namespace engine
+
+namespace Enemy {
+class EnemyController;
+}
+
+namespace System {
+
+// An optional visual effect, switched on by the preference integer under Key.
+struct PostProcessingVolume {
+  std::string Key;
+  std::shared_ptr<engine::PostProcessProfile> Profile;
+
+  static void Describe(engine::RecordFields<PostProcessingVolume>& f) {
+    f.Field("Key", &PostProcessingVolume::Key);
+    f.Field("Profile", &PostProcessingVolume::Profile);
+  }
+};
+
+class GameManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<GameManager> Instance;
+
+  engine::DateTime StartTime;
+  engine::DateTime FinishTime;
+  std::int32_t Points = 0;
+  std::shared_ptr<engine::Prefab> GameGUIPrefab;
+  std::shared_ptr<engine::Prefab> Player;
+  std::shared_ptr<engine::Prefab> Camera;
+  std::shared_ptr<engine::Material> DissolveMaterial;
+  Coroutine::CoroutineController::Ptr PlayerDeadMaterialCoroutine;
+  std::vector<PostProcessingVolume> PostProcessingVolumes;
+  std::vector<std::shared_ptr<engine::AudioClip>> Music;
+  engine::Ref<engine::AudioSource> MusicSource;
+
+  // The shader property "_Dissolve".
+  static int Dissolve();
+
+  void Awake() override;
+
+  void ResetData();
+  void PlayMusic();
+  static LevelData SaveLevelData();
+
+  const std::vector<engine::Ref<Enemy::EnemyController>>& enemies() const { return _enemies; }
+
+ private:
+  void OnReceivePoint(std::int32_t points);
+  void OnWin();
+  void OnLose();
+
+  std::vector<engine::Ref<Enemy::EnemyController>> _enemies;
+};
+
+}  // namespace System
