@@ -1,6 +1,7 @@
 // One fixed step: transforms in, forces and drag, one Bullet step, poses out, events.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -62,6 +63,24 @@ void PhysicsWorld::CarryRiders(Rigidbody& platform, const btVector3& deltaLinear
 void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic) {
   // Parents first, so a moved body below a moved body ends where it asked to be.
   const std::vector<Rigidbody*> order = BodiesByDepth();
+  // Simulated bodies below a kinematic body about to move, whose transforms code has not
+  // moved since the last step (a SetParent keeps the pose): they ride, see below.
+  auto belowMovingKinematic = [](const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+      if (auto* rb = p->gameObject().GetComponent<Rigidbody>())
+        if (rb->isKinematic && (rb->movePosition_ || rb->moveRotation_)) return true;
+    return false;
+  };
+  std::vector<Rigidbody*> riders;
+  for (Rigidbody* rb : order) {
+    if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
+    const btTransform& w = rb->state_->body->getWorldTransform();
+    const Transform& t = rb->transform();
+    constexpr float kSame = 1e-4f;
+    if (glm::length(t.position() - FromBt(w.getOrigin())) < kSame &&
+        std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
+      riders.push_back(rb);
+  }
   std::vector<Rigidbody*> moved;
   for (Rigidbody* rb : order) {
     BodyState& bs = *rb->state_;
@@ -105,22 +124,13 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
     bs.localRotation = t.localRotation();
     PlaceFollowers(*rb);
   }
-  // A simulated body below a kinematic body moved by MovePosition is not teleported along:
-  // CarryRiders gave it the platform's change of velocity, so it travels with the platform
-  // and its contact with the deck sees no extra slip. Only its local pose changes here.
-  // Moves of a parent made by code do carry it along (see SyncIn).
-  auto belowMoved = [&moved](const Transform& t) {
-    for (const Transform* p = t.parent(); p; p = p->parent())
-      for (const Rigidbody* m : moved)
-        if (m->isKinematic && &m->transform() == p) return true;
-    return false;
-  };
-  if (moved.empty()) return;
-  for (Rigidbody* rb : order) {
+  // A rider is not teleported along with its platform: CarryRiders gave it the platform's
+  // change of velocity, so it travels with the platform and its contact with the deck sees
+  // no extra slip. Only its local pose changes here. Moves of a parent made by code do
+  // carry it along (see SyncIn).
+  for (Rigidbody* rb : riders) {
     BodyState& bs = *rb->state_;
     Transform& t = rb->transform();
-    if (rb->isKinematic || bs.version == t.Version() || !belowMoved(t)) continue;
-    if (t.localPosition() != bs.localPosition || t.localRotation() != bs.localRotation) continue;
     const btTransform& w = bs.body->getWorldTransform();
     t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
     bs.version = t.Version();
@@ -130,17 +140,20 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
   }
 }
 
-void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& movedKinematic) {
-  if (movedKinematic.empty()) return;
-  // Bullet wakes what touches a moving kinematic body only while the contact lasts; a body
-  // resting on a platform that drops away would otherwise hang asleep in the air.
+void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& movers) {
+  if (movers.empty()) return;
+  std::vector<const btCollisionObject*> movedKinematic = movers;
+  std::sort(movedKinematic.begin(), movedKinematic.end());
+  // Bullet wakes what touches a moving kinematic body only while the contact lasts, and
+  // never for a static collider moved by code; a body resting on something that moves away
+  // would otherwise hang asleep in the air.
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
-    const bool movedA = std::find(movedKinematic.begin(), movedKinematic.end(), a) != movedKinematic.end();
-    const bool movedB = std::find(movedKinematic.begin(), movedKinematic.end(), b) != movedKinematic.end();
+    const bool movedA = std::binary_search(movedKinematic.begin(), movedKinematic.end(), a);
+    const bool movedB = std::binary_search(movedKinematic.begin(), movedKinematic.end(), b);
     if (movedA && !b->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(b)->activate(true);
     if (movedB && !a->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(a)->activate(true);
   }
@@ -174,7 +187,6 @@ void PhysicsWorld::SyncIn(float stepDt) {
     for (const Transform* p = t.parent(); p; p = p->parent()) ++bs.depth;
     PlaceFollowers(*rb);
   }
-  WakeTouchers(movedKinematic);
 
   // Colliders: changed shapes, triggers and layers are rebuilt; moved ones follow.
   std::vector<Collider*> all;
@@ -222,8 +234,10 @@ void PhysicsWorld::SyncIn(float stepDt) {
     } else if (cs.object) {
       cs.object->setWorldTransform(ShapePose(*c));
       world_->updateSingleAabb(cs.object.get());
+      movedKinematic.push_back(cs.object.get());
     }
   }
+  WakeTouchers(movedKinematic);
 }
 
 void PhysicsWorld::ApplyForcesAndDrag(float dt) {

@@ -171,7 +171,7 @@ class PhysicsWorld {
   // Step phases.
   void ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic);
   void CarryRiders(Rigidbody& platform, const btVector3& deltaLinear, const btVector3& deltaAngular);
-  void WakeTouchers(const std::vector<const btCollisionObject*>& movedKinematic);
+  void WakeTouchers(const std::vector<const btCollisionObject*>& movers);
   void ApplyForcesAndDrag(float dt);
   void WriteBack();
   void GatherEvents(std::vector<ContactEvent>& out);

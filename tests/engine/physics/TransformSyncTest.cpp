@@ -77,8 +77,8 @@ TEST_F(PhysicsTest, BodiesParentedToAMovingPlatformMoveWithIt) {
   }
   EXPECT_NEAR(cap.transform().position().x, 3, 1e-4f);
   EXPECT_NEAR(cap.GetComponent<engine::Rigidbody>()->position().x, 3, 1e-4f);
-  EXPECT_NEAR(rider.transform().position().x, 1, 0.15f);
-  EXPECT_NEAR(rider.transform().localPosition().x, riderLocal.x, 0.15f);
+  EXPECT_NEAR(rider.transform().position().x, 1, 0.05f);
+  EXPECT_NEAR(rider.transform().localPosition().x, riderLocal.x, 0.05f);
 
   // Moved by code, the platform takes its children along at once, rider included.
   platformObject.transform().SetPosition({10, 1, 0});
@@ -115,6 +115,12 @@ TEST_F(PhysicsTest, AStaticColliderMovedByCodeIsWhereTheNextStepLooks) {
   ground.size = {40, 3, 40};  // its top is now 1 higher
   Step(40);
   EXPECT_NEAR(ball.transform().position().y, -1.5f, 0.05f);
+  // A ball asleep on it falls when code moves it away.
+  Step(200);
+  ASSERT_TRUE(ball.IsSleeping());
+  ground.transform().SetPosition({0, -4, 0});
+  Step(30);
+  EXPECT_NEAR(ball.transform().position().y, -2.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, ARigidbodyPicksUpCollidersOnItsChildrenAndLetsThemGoWhenRemoved) {
