@@ -1,6 +1,7 @@
 #include "game/ingame/GameGUISystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -80,6 +81,13 @@ IReturnable& GameGUISystem::Current() {
 
 void GameGUISystem::PlaySound(int index) {
   if (SoundController) SoundController->Play(SoundController->SoundAt(index));
+}
+
+void GameGUISystem::PlaySoundOver(int index) {
+  if (!SoundController) return;
+  const Audio::SoundData* sound = SoundController->SoundAt(index);
+  if (!sound || !sound->Clip) return;
+  SoundController->AudioSource->PlayOneShot(sound->Clip, engine::Random::Range(sound->Volume.x, sound->Volume.y));
 }
 
 void GameGUISystem::Pop(engine::Transform& target, float factor) {

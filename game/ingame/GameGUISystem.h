@@ -52,8 +52,11 @@ class GameGUISystem : public engine::Behaviour {
   void Update() override;
   void OnDestroy() override;
 
-  // Plays one entry of the GUI's sound list.
+  // Plays one entry of the GUI's sound list, cutting off what the GUI was playing.
   void PlaySound(int index);
+  // Plays one entry over what the GUI is playing, so that the press click that follows a
+  // button's own sound does not cut it off.
+  void PlaySoundOver(int index);
   // Pops a transform's local scale along the press curve, times `factor`, on real time.
   void Pop(engine::Transform& target, float factor);
 

@@ -53,7 +53,8 @@ void GameWin::Initialize() {
     } else {
       if (auto* label = ButtonNextLevel->gameObject().GetComponentInChildren<engine::Text>(true))
         label->text = "Last level reached!";
-      ButtonNextLevel->onClick.AddListener([] { GameGUISystem::Instance->PlaySound(GameGUISystem::SOUND_REFUSE); });
+      // Over the sound player's current sound: the press click comes right after it.
+      ButtonNextLevel->onClick.AddListener([] { GameGUISystem::Instance->PlaySoundOver(GameGUISystem::SOUND_REFUSE); });
     }
   }
 

@@ -49,7 +49,7 @@ class InGameTest : public ::testing::Test {
     engine::AudioOptions a;
     a.useDevice = false;
     a.renderEachFrame = false;
-    engine::CreateAudio(*engine, a);
+    audio = &engine::CreateAudio(*engine, a);
     Game::RegisterGameTypes(*engine);
     if (!engine->registry().Find("GameGUISystem")) Game::RegisterInGameTypes(engine->registry());
     input = &engine->AddModule<engine::InputModule>();
@@ -130,6 +130,7 @@ class InGameTest : public ::testing::Test {
   bool CoverShown() const { return Shown(loading->Loading); }
 
   std::unique_ptr<engine::Engine> engine;
+  engine::AudioModule* audio = nullptr;
   engine::InputModule* input = nullptr;
   engine::UiModule* ui = nullptr;
   System::LoadingSystem* loading = nullptr;
