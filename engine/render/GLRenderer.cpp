@@ -703,7 +703,9 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   SetBlend(false);
-  if (profile.AnyActive()) {
+  // Effects, or a scaled copy (the post shader with no effect samples faster than a
+  // scaling blit on software rasterisers).
+  if (profile.AnyActive() || scene_.width != frame_.width || scene_.height != frame_.height) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, frame_.width, frame_.height);
     auto post = Shader::Find("post");
@@ -745,8 +747,7 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
-                      scene_.width == frame_.width ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
   glViewport(0, 0, frame_.width, frame_.height);

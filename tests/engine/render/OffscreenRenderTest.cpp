@@ -237,6 +237,22 @@ TEST_F(RenderTest, ShadowsFallOnTheFloorUnderACaster) {
   EXPECT_NEAR(floorPixel({2, 0, 0}), unshadowed, 0.03f) << "away from it";
 }
 
+TEST_F(RenderTest, RenderScaleDrawsTheViewSmallerAndScalesItToTheScreen) {
+  engine::QualitySettings::SetRenderScale(1, 0.5f);
+  MakeCamera({0, 0, -3}, {0, 0, 1, 1});
+  MakeLight({30, 20, 0});
+  MakeShape("Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})});
+  render->AddOverlayPainter([](engine::Overlay& o) { o.AddQuad({0, 0, 1, 1}, Color::White()); });
+  Frame();
+  engine::QualitySettings::SetRenderScale(1, 1.0f);
+  EXPECT_EQ(frame->width(), kWidth);
+  EXPECT_EQ(frame->height(), kHeight);
+  EXPECT_TRUE(IsRed(Centre()));
+  EXPECT_TRUE(Near(Pixel(kWidth - 3, kHeight - 3), {0, 0, 1, 1}));
+  EXPECT_TRUE(Near(Pixel(0, 0), Color::White())) << "the overlay stays at full resolution";
+  EXPECT_TRUE(Near(Pixel(1, 0), {0, 0, 1, 1}));
+}
+
 TEST_F(RenderTest, ScreenshotWritesAPngOfTheLastFrame) {
   MakeCamera({0, 0, -3}, {0, 0, 1, 1});
   Frame();
