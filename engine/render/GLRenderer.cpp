@@ -114,15 +114,17 @@ void SetInt(Shader& s, const char* name, int v, int variant = 0) { SetInt(s, Sha
 constexpr int kShadowUnit = 7;
 
 // Binds a program and, once per camera pass, its frame uniforms.
-void UseFrame(Shader& s, int variant, const FrameData& f, std::vector<std::pair<unsigned, int>>& stamps) {
+// False when the program cannot be had (its failure was reported when it first failed).
+bool UseFrame(Shader& s, int variant, const FrameData& f, std::vector<std::pair<unsigned, int>>& stamps) {
   const unsigned program = s.Program(variant);
+  if (!program) return false;
   glUseProgram(program);
   auto it = std::find_if(stamps.begin(), stamps.end(), [program](auto& p) { return p.first == program; });
   if (it == stamps.end()) {
     stamps.emplace_back(program, 0);
     it = stamps.end() - 1;
   }
-  if (it->second == f.pass) return;
+  if (it->second == f.pass) return true;
   it->second = f.pass;
   const Ids& id = ID();
   SetMat4(s, id.viewProj, f.viewProj, variant);
@@ -135,6 +137,7 @@ void UseFrame(Shader& s, int variant, const FrameData& f, std::vector<std::pair<
   SetMat4(s, id.shadowMatrix, f.shadowMatrix, variant);
   SetVec2(s, id.shadowTexel, f.shadowTexel, variant);
   SetInt(s, id.shadowMap, kShadowUnit, variant);
+  return true;
 }
 
 void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteTexture) {
@@ -603,9 +606,15 @@ void GLRenderer::DrawCamera(Camera& camera) {
     const int variant = (it.dissolve.on ? Shader::kDissolve : Shader::kPlain) |
                         (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain);
     if (&s != current || variant != currentVariant) {
-      UseFrame(s, variant, f, stamps_);
-      current = &s;
+      bool ready = false;
+      try {
+        ready = UseFrame(s, variant, f, stamps_);
+      } catch (const std::exception& e) {
+        problems_.push_back(e.what());  // reported once; its draws are skipped
+      }
+      current = ready ? &s : nullptr;
       currentVariant = variant;
+      if (!ready) continue;
     }
     if (cull != st.cull) {
       if (st.cull) glEnable(GL_CULL_FACE);
@@ -654,7 +663,7 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
   auto texts = world.FindObjectsOfType<WorldText>();
   if (texts.empty()) return;
   auto shader = Shader::Find("text");
-  UseFrame(*shader, Shader::kPlain, f, stamps_);
+  if (!UseFrame(*shader, Shader::kPlain, f, stamps_)) return;
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   SetBlend(true);

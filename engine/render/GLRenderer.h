@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,6 +45,8 @@ class GLRenderer {
     int shadowDrawCalls = 0;
   };
   const Stats& stats() const { return stats_; }
+  // Problems met while drawing (a shader that does not compile), each once; cleared here.
+  std::vector<std::string> TakeProblems() { return std::exchange(problems_, {}); }
 
  private:
   struct Target {
@@ -82,6 +86,7 @@ class GLRenderer {
   bool sceneNeedsClear_ = true;
   int screenW_ = 0, screenH_ = 0;
   Stats stats_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace engine

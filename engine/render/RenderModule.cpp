@@ -33,6 +33,13 @@ RenderModule::RenderModule(Window* window, PlatformModule* platform) : window_(w
   if (platform_) screenshotSub_ = platform_->ScreenshotRequested.Subscribe([this] { screenshotPending_ = true; });
 }
 
+// A broken shader fails every frame: say so once, not sixty times a second.
+void RenderModule::Report(const std::string& problem) {
+  if (problem == lastProblem_) return;
+  lastProblem_ = problem;
+  std::fprintf(stderr, "renderer: %s\n", problem.c_str());
+}
+
 RenderModule::~RenderModule() {
   if (platform_) platform_->ScreenshotRequested.Unsubscribe(screenshotSub_);
   if (window_) window_->Closing.Unsubscribe(closingSub_);
@@ -62,15 +69,16 @@ void RenderModule::Render() {
         gl_->DrawCamera(*c);
         if (!c->targetTexture && c->allowPostProcessing) post = true;
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "renderer: camera \"%s\": %s\n", c->gameObject().name().c_str(), e.what());
+        Report("camera \"" + c->gameObject().name() + "\": " + e.what());
       }
+      for (const std::string& problem : gl_->TakeProblems()) Report(problem);
     }
     painters_.Invoke(overlay_);
     try {
       gl_->FinishFrame(overlay_, post ? PostProcessVolume::Blend() : PostProcessProfile{});
       gl_->Present();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "renderer: %s\n", e.what());
+      Report(e.what());
     }
   } else {
     painters_.Invoke(overlay_);
@@ -106,8 +114,9 @@ void RenderModule::RenderCamera(Camera& camera) {
   try {
     gl_->DrawCamera(camera);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "renderer: camera \"%s\": %s\n", camera.gameObject().name().c_str(), e.what());
+    Report("camera \"" + camera.gameObject().name() + "\": " + e.what());
   }
+  for (const std::string& problem : gl_->TakeProblems()) Report(problem);
 }
 
 std::shared_ptr<Texture> RenderModule::CaptureFrame() {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -58,6 +59,7 @@ class RenderModule : public EngineModule {
 
  private:
   void WriteRequestedScreenshot();
+  void Report(const std::string& problem);
   void OnWindowClosing();
 
   Window* window_ = nullptr;
@@ -68,6 +70,7 @@ class RenderModule : public EngineModule {
   Subscription screenshotSub_ = 0;
   Subscription closingSub_ = 0;
   bool screenshotPending_ = false;
+  std::string lastProblem_;
   int framesRendered_ = 0;
 };
 

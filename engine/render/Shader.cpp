@@ -172,10 +172,12 @@ Shader::Compiled& Shader::Slot(int variant) {
 unsigned Shader::Program(int variant) {
   if (!gl::Available()) return 0;
   Compiled& c = Slot(variant);
-  if (gl::Owns(c.generation) && c.program) return c.program;
+  // Built in this context already, or failed in it (0): no second try.
+  if (gl::Owns(c.generation)) return c.program;
   c.locations.clear();
-  c.program = CompileProgram(StageSource(name_, false, false, variant), StageSource(name_, true, false, variant), name_);
+  c.program = 0;
   c.generation = gl::CurrentGeneration();
+  c.program = CompileProgram(StageSource(name_, false, false, variant), StageSource(name_, true, false, variant), name_);
   return c.program;
 }
 

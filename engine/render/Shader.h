@@ -61,7 +61,8 @@ class Shader {
   const ShaderState& state() const { return state_; }
 
   // The GL program of a variant in the current context, compiling on first use; 0 without
-  // GL. Throws std::runtime_error with the compiler log when compiling fails.
+  // GL. Throws std::runtime_error with the compiler log when compiling fails (or a source
+  // is missing), and returns 0 afterwards in that context without trying again.
   unsigned Program(int variant = kPlain);
   // Uniform location of a property (or a built-in uniform name) in a variant; -1 if absent.
   int Location(int propertyId, int variant = kPlain);
