@@ -65,7 +65,9 @@ class Rigidbody : public Component {
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
   // Kinematic bodies travel to the target during the next step, pushing what is in the way
-  // and carrying what rests on them; other bodies are placed there at the next step.
+  // and carrying what rests on them; simulated bodies parented to them travel along (they
+  // take on the platform's change of velocity, so they are not moved twice). Other bodies
+  // are placed at the target at the next step.
   void MovePosition(const Vec3& position);
   void MoveRotation(const Quat& rotation);
 

@@ -248,3 +248,36 @@ TEST_F(PhysicsTest, ATriggerDestroyingWhatEntersLeavesLaterReceiversWithNothing)
   EXPECT_THAT(first.Kinds(), ElementsAre("TriggerEnter Gem"));
   EXPECT_TRUE(second.events.empty());
 }
+
+TEST_F(PhysicsTest, AFastBallDoesNotTunnelThroughAThinWall) {
+  engine::GameObject& wall = Object("Wall", {10, 0, 0});
+  wall.AddComponent<engine::BoxCollider>().size = {0.1f, 4, 4};
+  engine::Rigidbody& ball = Ball("Ball", {0, 0, 0}, 0.25f);
+  ball.useGravity = false;
+  ball.SetVelocity({150, 0, 0});  // 3 units per step against a wall 0.1 thick
+  auto& log = ball.gameObject().AddComponent<EventLog>();
+  Step(10);
+  EXPECT_LT(ball.transform().position().x, 10);
+  EXPECT_EQ(log.Count("CollisionEnter"), 1);
+}
+
+TEST_F(PhysicsTest, ATriggerOnAMovingBodyReportsToTheBodysObject) {
+  engine::GameObject& carrier = Object("Carrier", {0, 0, 0});
+  auto& rb = carrier.AddComponent<engine::Rigidbody>();
+  rb.useGravity = false;
+  carrier.AddComponent<engine::SphereCollider>().radius = 0.25f;
+  engine::GameObject& sensor = Object("Sensor", {0, 0, 0}, &carrier.transform());
+  auto& field = sensor.AddComponent<engine::SphereCollider>();
+  field.radius = 1;
+  field.isTrigger = true;
+  auto& log = carrier.AddComponent<EventLog>();
+  Object("Post", {4, 0, 0}).AddComponent<engine::BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+  rb.SetVelocity({1, 0, 0});
+  Step(200);
+  // The sensor reaches the post first; then the body itself runs into it.
+  ASSERT_GE(log.events.size(), 1u);
+  EXPECT_EQ(log.events[0].kind, "TriggerEnter");
+  EXPECT_EQ(log.events[0].other, "Post");
+  EXPECT_EQ(field.attachedRigidbody(), &rb);
+  EXPECT_EQ(log.Count("CollisionEnter"), 1);
+}
