@@ -63,9 +63,16 @@ void GameGUISystem::OnDestroy() {
 }
 
 void GameGUISystem::Update() {
-  if (!engine::Input::backKeyDown()) return;
+  if (!engine::Input::backKeyDown() || LoadingCoverShown()) return;
   if (const auto& action = Current().OnReturn) action();
   PlaySound(SOUND_BACK);
+}
+
+// A scene change is under way: like the buttons below the cover, the windows take no back key.
+bool GameGUISystem::LoadingCoverShown() {
+  const auto* loading = System::LoadingSystem::Instance.Get();
+  const engine::Canvas* cover = loading ? loading->Loading.CanvasObj.Get() : nullptr;
+  return cover && cover->enabled() && cover->gameObject().activeInHierarchy();
 }
 
 IReturnable& GameGUISystem::Current() {

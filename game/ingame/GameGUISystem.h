@@ -49,6 +49,8 @@ class GameGUISystem : public engine::Behaviour {
   float PressAnimationDuration = 0.2f;
 
   void Awake() override;
+  // The back key runs the back action of the current window, then plays its sound; not while
+  // the loading cover is shown.
   void Update() override;
   void OnDestroy() override;
 
@@ -62,6 +64,7 @@ class GameGUISystem : public engine::Behaviour {
 
  private:
   IReturnable& Current();
+  static bool LoadingCoverShown();
   void OnPoint(std::int32_t points);
 
   engine::Subscription _pointSubscription = 0;

@@ -44,6 +44,7 @@ class InGameTest : public ::testing::Test {
     o.assets = std::string(FERROLUNE_TEST_FIXTURES) + "/../game/ingame/assets";
     o.headless = true;
     o.seed = 3;
+    o.waitForLoads = true;
     engine = std::make_unique<engine::Engine>(o);
     engine::RegisterUiTypes(engine->registry());
     engine::AudioOptions a;

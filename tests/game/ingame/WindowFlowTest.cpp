@@ -175,30 +175,46 @@ TEST_F(WindowFlowTest, RestartFromPauseReloadsTheLevelBehindACoverOverAFrozenGam
   EXPECT_LT(std::abs(loading->Loading.Base->transform().localPosition().y), std::abs(coverStart));  // coming in
 }
 
-TEST_F(WindowFlowTest, LoseWindowShowsWithItsSoundAndRestartsByButtonOrBackKey) {
-  for (bool byKey : {false, true}) {
-    SCOPED_TRACE(byKey ? "back key" : "restart button");
-    StartLevel(1);
-    Frame();
-    gui->Lose.DisplayLose();
-    EXPECT_EQ(gui->CurrentActiveWindow, Window::Lose);
-    EXPECT_FALSE(Shown(gui->Main));
-    EXPECT_TRUE(Shown(gui->Lose));
-    EXPECT_EQ(LastSound(), "2");
-    EXPECT_EQ(engine::Time::timeScale(), 1);  // the world goes on
-    EXPECT_TRUE(touch().enabled());
-    EXPECT_FALSE(gui->Lose.Text->text.empty());
+TEST_F(WindowFlowTest, BackKeyDoesNothingWhileTheLoadingCoverIsShown) {
+  ASSERT_TRUE(Press("ButtonPause"));
+  ASSERT_TRUE(Press("ButtonRestart"));
+  Frame();
+  ClearSound();
+  Back();  // would resume the game behind the cover
+  EXPECT_EQ(gui->CurrentActiveWindow, Window::Pause);
+  EXPECT_FALSE(Shown(gui->Main));
+  EXPECT_FALSE(gui->Main.MobileTouch->enabled());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(LastSound(), "");
+}
 
-    if (byKey) {
-      Back();
-      EXPECT_EQ(LastSound(), "5");
-    } else {
-      ASSERT_TRUE(Press("ButtonRestart"));
-    }
-    EXPECT_TRUE(CoverShown());
-    EXPECT_EQ(System::LoadingSystem::CurrentScene, 1);
-    EXPECT_EQ(engine::Time::timeScale(), 0);
-  }
+TEST_F(WindowFlowTest, LoseWindowShowsWithItsSoundAndLeavesTheWorldRunning) {
+  gui->Lose.DisplayLose();
+  EXPECT_EQ(gui->CurrentActiveWindow, Window::Lose);
+  EXPECT_FALSE(Shown(gui->Main));
+  EXPECT_TRUE(Shown(gui->Lose));
+  EXPECT_EQ(LastSound(), "2");
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_TRUE(touch().enabled());
+  EXPECT_FALSE(gui->Lose.Text->text.empty());
+}
+
+TEST_F(WindowFlowTest, LoseWindowRestartsByButton) {
+  gui->Lose.DisplayLose();
+  ASSERT_TRUE(Press("ButtonRestart"));
+  EXPECT_EQ(LastSound(), "0");
+  EXPECT_TRUE(CoverShown());
+  EXPECT_EQ(System::LoadingSystem::CurrentScene, 1);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+}
+
+TEST_F(WindowFlowTest, LoseWindowRestartsByBackKey) {
+  gui->Lose.DisplayLose();
+  Back();
+  EXPECT_EQ(LastSound(), "5");
+  EXPECT_TRUE(CoverShown());
+  EXPECT_EQ(System::LoadingSystem::CurrentScene, 1);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
 }
 
 TEST_F(WindowFlowTest, EveryPointGainPlaysThePointSound) {
