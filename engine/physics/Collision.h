@@ -21,8 +21,8 @@ struct ContactPoint {
 struct Collision {
   Ref<Collider> collider;     // the other collider
   Ref<Rigidbody> rigidbody;   // its body, or null when it is static
-  Ref<GameObject> gameObject; // its body's object, else its own object
-  Ref<Transform> transform;
+  Ref<GameObject> gameObject; // the other collider's object
+  Ref<Transform> transform;   // its body's transform, else its own
   // Velocity of the other body minus the velocity of this one, both from before the step.
   Vec3 relativeVelocity{0, 0, 0};
   std::vector<ContactPoint> contacts;  // empty on exit

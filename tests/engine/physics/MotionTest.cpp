@@ -21,6 +21,7 @@ TEST_F(PhysicsTest, BallOnATwentyDegreeSlopeRollsDownhillWithSolidSphereAccelera
   const Vec3 downhill = glm::normalize(g - glm::dot(g, up) * up);
   ASSERT_NEAR(std::acos(up.y), glm::radians(20.0f), 1e-4f);
   engine::Rigidbody& ball = Ball("Ball", up * 0.5f);
+  auto& log = ball.gameObject().AddComponent<EventLog>();
   Step(5);  // settle onto the surface
   float previous = glm::dot(ball.velocity(), downhill);
   const float start = previous;
@@ -34,6 +35,8 @@ TEST_F(PhysicsTest, BallOnATwentyDegreeSlopeRollsDownhillWithSolidSphereAccelera
   const float expected = 5.0f / 7.0f * kG * std::sin(glm::radians(20.0f));
   EXPECT_NEAR((previous - start) / (50 * kDt), expected, 0.1f * expected);
   EXPECT_GT(glm::dot(ball.transform().position(), downhill), 0.5f);
+  // Rolling keeps one unbroken contact.
+  EXPECT_EQ(log.Kinds(), std::vector<std::string>{"CollisionEnter Ground"});
 }
 
 TEST_F(PhysicsTest, DragSlowsAGroundedBallByOnePlusDragTimesDtEachStep) {
@@ -163,4 +166,43 @@ TEST_F(PhysicsTest, KinematicBodiesIgnoreGravityAndForces) {
   rb.isKinematic = false;
   Step(10);
   EXPECT_LT(rb.transform().position().y, 2);
+}
+
+TEST_F(PhysicsTest, BouncinessAndFrictionAreAveragedBetweenTheTwoSurfaces) {
+  struct Case {
+    float groundBounciness, ballBounciness;
+    float friction;
+    float minPeak, maxPeak;  // height the ball rises to again after a drop from 2
+    float minSlide, maxSlide;  // how far a box slid at 3 units per second travels
+  } cases[] = {
+      {0, 0, 0.6f, 0.48f, 0.52f, 0.3f, 1.2f},
+      // Restitution 0.8 on average: back up to 0.8² × 2 above the ground, plus the radius.
+      {1, 0.6f, 0, 1.7f, 1.85f, 5.5f, 6.5f},
+  };
+  for (const Case& c : cases) {
+    Start();
+    engine::BoxCollider& ground = Ground();
+    ground.material = {c.friction, c.groundBounciness};
+    engine::Rigidbody& ball = Ball("Ball", {0, 2.5f, 0});
+    ball.gameObject().GetComponent<engine::Collider>()->material = {c.friction, c.ballBounciness};
+    engine::GameObject& crate = Object("Crate", {5, 0.5f, 0});
+    auto& box = crate.AddComponent<engine::BoxCollider>();
+    box.material = {c.friction, 0};
+    auto& crateBody = crate.AddComponent<engine::Rigidbody>();
+    Step(5);
+    crateBody.SetVelocity({0, 0, 3});
+    float peak = 0;
+    bool falling = true;
+    for (int i = 0; i < 100; ++i) {
+      Step();
+      const float y = ball.transform().position().y;
+      if (ball.velocity().y > 0) falling = false;
+      if (!falling) peak = std::max(peak, y);
+    }
+    if (c.ballBounciness == 0) peak = ball.transform().position().y;
+    EXPECT_GE(peak, c.minPeak) << c.ballBounciness;
+    EXPECT_LE(peak, c.maxPeak) << c.ballBounciness;
+    EXPECT_GE(crate.transform().position().z, c.minSlide) << c.friction;
+    EXPECT_LE(crate.transform().position().z, c.maxSlide) << c.friction;
+  }
 }
