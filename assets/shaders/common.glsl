@@ -47,6 +47,13 @@ float ferroNoise(vec3 p) {
   return clamp(n / 0.875, 0.0, 0.999);
 }
 
+// The object-space position the dissolve noise is read at (only passed on when dissolving).
+#ifdef FERRO_DISSOLVE
+#define DISSOLVE_POS v_objectPos
+#else
+#define DISSOLVE_POS vec3(0.0)
+#endif
+
 // Cuts the fragment away where the noise passes the dissolve value and lights the edge.
 // Compiled in only for renderers under a dissolve overlay (FERRO_DISSOLVE), so that every
 // other draw keeps early depth testing.

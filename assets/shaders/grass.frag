@@ -1,7 +1,9 @@
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef FERRO_DISSOLVE
 in vec3 v_objectPos;
+#endif
 in float v_height;
 out vec4 fragColor;
 

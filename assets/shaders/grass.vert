@@ -5,7 +5,9 @@ in vec2 a_uv;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec3 v_objectPos;
+#ifdef FERRO_DISSOLVE
+out vec3 v_objectPos;  // the dissolve noise follows the object
+#endif
 out float v_height;
 
 uniform vec4 _playerPos;
@@ -29,7 +31,9 @@ void main() {
   v_worldPos = wp.xyz;
   v_normal = mat3(u_normalMatrix) * a_normal;
   v_uv = a_uv;
+#ifdef FERRO_DISSOLVE
   v_objectPos = a_position;
+#endif
   v_height = h;
   gl_Position = u_viewProj * wp;
 }

@@ -1,7 +1,9 @@
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef FERRO_DISSOLVE
 in vec3 v_objectPos;
+#endif
 out vec4 fragColor;
 
 uniform vec4 _Color;
@@ -13,6 +15,6 @@ void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 c = Shade(albedo.rgb, n, v_worldPos, _Glossiness);
-  c = ApplyDissolve(c, v_objectPos);
+  c = ApplyDissolve(c, DISSOLVE_POS);
   fragColor = vec4(ApplyFog(c, v_worldPos), albedo.a);
 }

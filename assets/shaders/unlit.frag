@@ -1,7 +1,9 @@
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef FERRO_DISSOLVE
 in vec3 v_objectPos;
+#endif
 out vec4 fragColor;
 
 uniform vec4 _Color;
@@ -9,6 +11,6 @@ uniform sampler2D _MainTex;
 
 void main() {
   vec4 c = _Color * texture(_MainTex, v_uv);
-  vec3 rgb = ApplyDissolve(c.rgb, v_objectPos);
+  vec3 rgb = ApplyDissolve(c.rgb, DISSOLVE_POS);
   fragColor = vec4(ApplyFog(rgb, v_worldPos), c.a);
 }

@@ -4,13 +4,17 @@ in vec2 a_uv;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec3 v_objectPos;
+#ifdef FERRO_DISSOLVE
+out vec3 v_objectPos;  // the dissolve noise follows the object
+#endif
 
 void main() {
   vec4 wp = u_model * vec4(a_position, 1.0);
   v_worldPos = wp.xyz;
   v_normal = mat3(u_normalMatrix) * a_normal;
   v_uv = a_uv;
+#ifdef FERRO_DISSOLVE
   v_objectPos = a_position;
+#endif
   gl_Position = u_viewProj * wp;
 }

@@ -2,7 +2,9 @@
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef FERRO_DISSOLVE
 in vec3 v_objectPos;
+#endif
 out vec4 fragColor;
 
 uniform vec4 _Color;
