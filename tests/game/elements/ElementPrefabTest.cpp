@@ -1,0 +1,138 @@
+// The shipped element templates, built from the game's own assets folder.
+
+#include <string>
+
+#include "ElementsFixture.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Json.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "game/elements/Crate.h"
+#include "game/elements/EnemyController.h"
+#include "game/elements/EnemySystem.h"
+#include "game/elements/Flag.h"
+#include "game/elements/Spinner.h"
+#include "game/elements/Trigger.h"
+
+namespace elementstest {
+namespace {
+
+class ElementPrefabTest : public ElementsTest {
+ protected:
+  void SetUp() override { Start(std::string(FERROLUNE_TEST_FIXTURES) + "/../../assets"); }
+
+  engine::GameObject& Make(const std::string& name, engine::Vec3 at = {0, 0, 0}) {
+    auto prefab = engine->resources().Load<engine::Prefab>("prefabs/" + name + ".prefab");
+    return engine::Instantiate(*prefab, at, engine::Quat(1, 0, 0, 0));
+  }
+  std::shared_ptr<engine::Material> LoadMaterial(const std::string& name) {
+    return engine->resources().Load<engine::Material>("materials/" + name + ".mat");
+  }
+  int Layer(const std::string& name) const { return engine->project().LayerIndex(name); }
+};
+
+TEST_F(ElementPrefabTest, TheGemIsATaggedTriggerWithASpinningLook) {
+  auto& gem = Make("Gem");
+  EXPECT_EQ(gem.tag(), "Gem");
+  auto* collider = gem.GetComponent<engine::Collider>();
+  ASSERT_TRUE(collider);
+  EXPECT_TRUE(collider->isTrigger);
+  auto* look = gem.GetComponentInChildren<engine::Renderer>();
+  ASSERT_TRUE(look);
+  EXPECT_NE(&look->gameObject(), &gem) << "the trigger does not move with the look";
+  EXPECT_TRUE(look->gameObject().GetComponent<Objects::Spinner>());
+  EXPECT_EQ(look->sharedMaterial()->shader()->name(), "lit");
+}
+
+TEST_F(ElementPrefabTest, TheFlagWinsTheLevelForTheBall) {
+  auto& flag = Make("Flag");
+  EXPECT_TRUE(flag.GetComponent<Objects::Flag>());
+  ASSERT_TRUE(flag.GetComponent<engine::Collider>());
+  EXPECT_TRUE(flag.GetComponent<engine::Collider>()->isTrigger);
+  EXPECT_EQ(flag.layer(), Layer("Trigger"));
+
+  Player::PlayerController& ball = Ball({0, 0.5f, -6});
+  int wins = 0;
+  ball.OnWin += [&] { ++wins; };
+  Frame();
+  ball.transform().SetPosition({0, 0.5f, 0});
+  Frame();
+  EXPECT_EQ(wins, 1);
+}
+
+TEST_F(ElementPrefabTest, TheCrateKnocksWithItsOwnSounds) {
+  auto& crate = Make("Crate", {0, 0.5f, 0});
+  EXPECT_TRUE(crate.GetComponent<Objects::Crate>());
+  EXPECT_TRUE(crate.GetComponent<engine::Rigidbody>());
+  ASSERT_TRUE(crate.GetComponent<engine::Collider>());
+  EXPECT_FALSE(crate.GetComponent<engine::Collider>()->isTrigger);
+  auto* sounds = crate.GetComponent<Audio::SoundController>();
+  ASSERT_TRUE(sounds);
+  ASSERT_EQ(sounds->Sounds.size(), 3u);
+  for (const auto& s : sounds->Sounds) {
+    ASSERT_TRUE(s.Clip);
+    EXPECT_NE(s.Clip->name().find("crate_impact"), std::string::npos);
+  }
+
+  // Dropped on a floor, it lands with a knock.
+  StaticBox("Floor", {0, -2.5f, 0}, {10, 1, 10}, Layer("Ground"));
+  Run(1);
+  EXPECT_TRUE(sounds->AudioSource->clip);
+}
+
+TEST_F(ElementPrefabTest, TheEnemyIsDeadlyAndKnowsItsStoppedLook) {
+  auto& enemy = Make("Enemy");
+  EXPECT_EQ(enemy.tag(), "Death");
+  EXPECT_EQ(enemy.layer(), Layer("Enemy"));
+  auto* controller = enemy.GetComponent<Enemy::EnemyController>();
+  ASSERT_TRUE(controller);
+  EXPECT_TRUE(enemy.GetComponent<engine::Rigidbody>());
+  EXPECT_TRUE(enemy.GetComponent<engine::Renderer>());
+  EXPECT_TRUE(enemy.GetComponent<engine::Collider>());
+  EXPECT_EQ(controller->HitMask, 1u);
+  EXPECT_EQ(controller->MaterialOnTrigger, LoadMaterial("EnemyStopped"));
+  EXPECT_NE(controller->MaterialOnTrigger, enemy.GetComponent<engine::Renderer>()->sharedMaterial());
+}
+
+TEST_F(ElementPrefabTest, TheTriggerZoneCountsTheBallAndRecoloursItsCopy) {
+  auto& zone = Make("TriggerZone");
+  auto* trigger = zone.GetComponent<Elements::Trigger::Trigger>();
+  ASSERT_TRUE(trigger);
+  EXPECT_EQ(trigger->ColliderMask, 1u << Layer("Player"));
+  EXPECT_TRUE(zone.GetComponent<engine::Collider>()->isTrigger);
+  auto* renderer = zone.GetComponent<engine::Renderer>();
+  EXPECT_EQ(renderer->sharedMaterial()->shader()->name(), "zone");
+  Frame();
+  EXPECT_EQ(trigger->material()->color(), trigger->OnTriggerExitColor) << "enter and exit colours frame the rest look";
+  EXPECT_NE(trigger->OnTriggerEnterColor, trigger->OnTriggerExitColor);
+  EXPECT_EQ(LoadMaterial("Zone")->color(), trigger->material()->color());
+}
+
+TEST_F(ElementPrefabTest, TheGrassAndStoppedMaterialsUseTheirShaders) {
+  auto grass = LoadMaterial("Grass");
+  EXPECT_EQ(grass->shader()->name(), "grass");
+  EXPECT_TRUE(grass->HasProperty("_playerPos"));
+  EXPECT_EQ(LoadMaterial("EnemyStopped")->shader()->name(), "lit");
+  EXPECT_EQ(grass, LoadMaterial("Grass")) << "one shared instance for every tuft";
+}
+
+TEST_F(ElementPrefabTest, ASceneWiresAZoneToTheEnemyCounter) {
+  auto roots = engine->scenes().builder().BuildScene(engine::ParseJson(R"({"objects": [
+      {"name": "Counter", "id": "counter", "components": [{"type": "EnemySystem", "EnemyCountInTrigger": 2}]},
+      {"prefab": "prefabs/TriggerZone.prefab", "name": "Gate", "scale": [2, 2, 2],
+       "components": [{"type": "Trigger", "OnEnterEvent": [
+          {"target": {"ref": "counter"}, "component": "EnemySystem", "method": "RegisterEnemyInTrigger"}]}]}
+    ]})", "wiring.scene"), "wiring.scene");
+  for (auto& root : roots) engine->world().Adopt(std::move(root));
+  auto& visitor = FloatingSphere("Visitor", {0, 0, -6}, Layer("Player"), 0.3f);
+  Frame();
+  visitor.transform().SetPosition({0, 0, 0});
+  Frame();
+  ASSERT_TRUE(Enemy::EnemySystem::Instance);
+  EXPECT_EQ(Enemy::EnemySystem::Instance->enemiesInTrigger(), 1);
+}
+
+}  // namespace
+}  // namespace elementstest
