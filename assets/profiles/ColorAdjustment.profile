@@ -1,0 +1,1 @@
+{ "colorAdjustments": { "active": true, "saturation": 12, "contrast": 6 } }

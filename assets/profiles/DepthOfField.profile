@@ -1,0 +1,1 @@
+{ "depthOfField": { "active": true, "focusDistance": 6, "aperture": 4, "maxBlur": 4 } }

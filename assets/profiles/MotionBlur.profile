@@ -1,0 +1,1 @@
+{ "motionBlur": { "active": true } }

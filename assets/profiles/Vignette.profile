@@ -1,0 +1,1 @@
+{ "vignette": { "active": true, "intensity": 0.35 } }
