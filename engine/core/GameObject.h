@@ -101,9 +101,18 @@ class GameObject final : public Object {
   template <class F>
   bool VisitHierarchy(bool includeInactive, F&& visit) const {
     if (!includeInactive && !activeInHierarchy_) return true;
+    return VisitSubtree(includeInactive, visit);
+  }
+  // Below an active object the active ones are those active themselves: their hierarchy flag
+  // may not be set yet while an activation reaches them (a parent's Awake sees its children).
+  template <class F>
+  bool VisitSubtree(bool includeInactive, F& visit) const {
     if (!visit(*this)) return false;
-    for (Transform* child : transform_->children())
-      if (!child->gameObject().VisitHierarchy(includeInactive, visit)) return false;
+    for (Transform* child : transform_->children()) {
+      const GameObject& go = child->gameObject();
+      if (!includeInactive && !go.activeSelf_) continue;
+      if (!go.VisitSubtree(includeInactive, visit)) return false;
+    }
     return true;
   }
   void RefreshActiveInHierarchy();

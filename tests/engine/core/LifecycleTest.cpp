@@ -127,3 +127,38 @@ TEST_F(CoreTest, ObjectsCreatedDuringUpdateStartNextFrame) {
   engine->RunFrame(0.005f);
   EXPECT_THAT(Log(), ElementsAre("late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"));
 }
+
+namespace {
+
+// Looks for recorders below it from its Awake, as a ball finds its look child.
+class ChildFinder : public engine::Behaviour {
+ public:
+  int found = -1;
+  int foundIncludingInactive = -1;
+  void Awake() override {
+    found = static_cast<int>(gameObject().GetComponentsInChildren<Recorder>().size());
+    foundIncludingInactive = static_cast<int>(gameObject().GetComponentsInChildren<Recorder>(true).size());
+  }
+};
+
+}  // namespace
+
+TEST_F(CoreTest, AnAwakeningParentSeesItsActiveChildren) {
+  auto& parent = world().CreateObject("parent");
+  parent.SetActive(false);
+  auto& shown = world().CreateObject("shown");
+  shown.AddComponent<Recorder>();
+  shown.transform().SetParent(&parent.transform());
+  auto& hidden = world().CreateObject("hidden");
+  hidden.AddComponent<Recorder>();
+  hidden.SetActive(false);
+  hidden.transform().SetParent(&parent.transform());
+  auto& below = world().CreateObject("below hidden");
+  below.AddComponent<Recorder>();
+  below.transform().SetParent(&hidden.transform());
+  auto& finder = parent.AddComponent<ChildFinder>();
+
+  parent.SetActive(true);
+  EXPECT_EQ(finder.found, 1);
+  EXPECT_EQ(finder.foundIncludingInactive, 3);
+}
