@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
+#include "app/GameSession.h"
 #include "app/Report.h"
 #include "app/Runtime.h"
 #include "engine/core/ContentError.h"
@@ -19,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr double kAutopilotLinger = 2.0;
 
 fs::path DefaultAssets() {
   std::error_code ec;
@@ -56,7 +60,10 @@ int Run(const app::Options& options) {
   engine::Engine engine(eo);
   const Runtime runtime = AddRuntime(engine, options);
   Game::RegisterGameTypes(engine);
+  if (options.autopilot) engine.AddModule<app::Autopilot>(engine);
   engine.scenes().LoadScene(0);
+
+  app::GameSession session(options.level);
 
   app::FrameStats stats;
   using Clock = std::chrono::steady_clock;
@@ -68,7 +75,10 @@ int Run(const app::Options& options) {
       std::fprintf(stderr, "ferrolune: %s\n", error->c_str());
       return 1;
     }
+    session.AfterFrame(engine);
     if (options.frames && engine.clock().frameCount >= *options.frames) break;
+    // The autopilot's run ends a moment after the attempt is decided, on its win or lose window.
+    if (options.autopilot && session.secondsSinceOutcome(engine) >= kAutopilotLinger) break;
   }
 
   if (!options.screenshot.empty() && !runtime.render->SaveScreenshot(options.screenshot)) {
@@ -76,7 +86,8 @@ int Run(const app::Options& options) {
                  runtime.render->IsNull() ? "nothing was drawn (no GL context)" : options.screenshot.c_str());
     return 1;
   }
-  if (!options.report.empty() && !app::WriteReport(options.report, engine, stats, {})) {
+  if (!options.report.empty() && !app::WriteReport(options.report, engine, stats,
+                                                     [&](engine::OrderedJson& r) { session.AddToReport(r); })) {
     std::fprintf(stderr, "ferrolune: cannot write the report %s\n", options.report.c_str());
     return 1;
   }

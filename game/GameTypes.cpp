@@ -3,10 +3,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "game/elements/ElementTypes.h"
 #include "game/foundation/SoundController.h"
+#include "game/ingame/InGameTypes.h"
 #include "game/level/CameraController.h"
 #include "game/level/CameraShake.h"
 #include "game/level/CameraSwitcher.h"
+#include "game/level/DemoPath.h"
 #include "game/level/GameManager.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
@@ -60,8 +63,17 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("PostProcessingVolumes", &System::GameManager::PostProcessingVolumes)
       .Field("Music", &System::GameManager::Music)
       .Method("PlayMusic", &System::GameManager::PlayMusic);
-  r.Register<System::LoadingSystem>("LoadingSystem").Field("Loading", &System::LoadingSystem::Loading);
+  r.Register<System::LoadingSystem>("LoadingSystem")
+      .Field("Loading", &System::LoadingSystem::Loading)
+      .Method("LoadScene", &System::LoadingSystem::LoadScene)
+      .Method("Restart", &System::LoadingSystem::Restart);
+  r.Register<Player::DemoPath>("DemoPath")
+      .Field("Waypoints", &Player::DemoPath::Waypoints)
+      .Field("Radius", &Player::DemoPath::Radius)
+      .Field("Speed", &Player::DemoPath::Speed);
   Player::RegisterPlayerSkinLoader(engine);
+  RegisterElementTypes(r);
+  RegisterInGameTypes(r);
 }
 
 }  // namespace Game

@@ -1,0 +1,43 @@
+#pragma once
+// --autopilot: rolls the ball along the level's demo path with the axes a player uses. Each
+// frame, before the behaviours read input, it steers the ball's velocity towards the next
+// waypoint at the path's speed, in the camera rig's frame, and moves on to the next waypoint
+// once the ball is within the path's radius of it.
+
+#include <cstddef>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Player {
+class DemoPath;
+class PlayerController;
+}  // namespace Player
+
+namespace app {
+
+class Autopilot : public engine::EngineModule {
+ public:
+  explicit Autopilot(engine::Engine& engine) : engine_(engine) {}
+
+  void BeginFrame() override;
+
+  // Horizontal and Vertical for a wanted change of velocity, given the rig's flattened axes.
+  static engine::Vec2 Steer(const engine::Vec3& velocityChange, const engine::Vec3& right, const engine::Vec3& forward);
+
+ private:
+  void Release();
+
+  engine::Engine& engine_;
+  engine::Ref<Player::PlayerController> player_;
+  engine::Ref<Player::DemoPath> path_;
+  std::size_t next_ = 0;
+  bool steering_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include "app/GameSession.h"
+
+#include "engine/core/Engine.h"
+#include "game/ingame/GameGUISystem.h"
+#include "game/level/GameManager.h"
+#include "game/level/PlayerController.h"
+#include "game/progress/LoadingSystem.h"
+
+namespace app {
+
+namespace {
+
+const char* WindowName(GUI::Game::GameGUISystem::Window window) {
+  using Window = GUI::Game::GameGUISystem::Window;
+  switch (window) {
+    case Window::Main: return "Main";
+    case Window::Pause: return "Pause";
+    case Window::Exit: return "Exit";
+    case Window::Win: return "Win";
+    case Window::Lose: return "Lose";
+  }
+  return "Main";
+}
+
+const char* ResultName(AttemptResult result) {
+  switch (result) {
+    case AttemptResult::Won: return "won";
+    case AttemptResult::Lost: return "lost";
+    case AttemptResult::None: break;
+  }
+  return "none";
+}
+
+}  // namespace
+
+void GameSession::AfterFrame(engine::Engine& engine) {
+  if (level_ && System::LoadingSystem::Instance) {
+    System::LoadingSystem::Instance->LoadScene(*level_);
+    level_.reset();
+  }
+
+  const auto& player = Player::PlayerController::Instance;
+  if (!player) return;
+  if (player.Get() != player_.Get()) {
+    player_ = player;
+    result_ = AttemptResult::None;
+    levelTime_.reset();
+  }
+  if (result_ != AttemptResult::None) return;
+  // A win is decided first: a death after it does not count.
+  if (player->HasWon) {
+    result_ = AttemptResult::Won;
+    if (const auto& manager = System::GameManager::Instance)
+      levelTime_ = manager->FinishTime - manager->StartTime;
+  } else if (player->IsDead) {
+    result_ = AttemptResult::Lost;
+  }
+  if (result_ != AttemptResult::None) outcomeAt_ = engine.clock().unscaledTime;
+}
+
+double GameSession::secondsSinceOutcome(engine::Engine& engine) const {
+  return result_ == AttemptResult::None ? 0 : engine.clock().unscaledTime - outcomeAt_;
+}
+
+void GameSession::AddToReport(engine::OrderedJson& report) const {
+  report["result"] = ResultName(result_);
+  if (const auto& manager = System::GameManager::Instance) report["points"] = manager->Points;
+  if (levelTime_) report["levelTime"] = *levelTime_;
+  if (const auto& gui = GUI::Game::GameGUISystem::Instance) report["window"] = WindowName(gui->CurrentActiveWindow);
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// What the executable follows of the game: it starts the level asked for once the menu's
+// singletons are up, keeps the outcome of the latest level attempt and adds it to the report.
+
+#include <optional>
+
+#include "engine/core/Json.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Player {
+class PlayerController;
+}
+
+namespace app {
+
+enum class AttemptResult { None, Won, Lost };
+
+class GameSession {
+ public:
+  explicit GameSession(std::optional<int> level) : level_(level) {}
+
+  // After every frame.
+  void AfterFrame(engine::Engine& engine);
+
+  AttemptResult result() const { return result_; }
+  // Unscaled seconds since the latest attempt was won or lost.
+  double secondsSinceOutcome(engine::Engine& engine) const;
+
+  // result, points, levelTime and window.
+  void AddToReport(engine::OrderedJson& report) const;
+
+ private:
+  std::optional<int> level_;
+  engine::Ref<Player::PlayerController> player_;
+  AttemptResult result_ = AttemptResult::None;
+  std::optional<double> levelTime_;
+  double outcomeAt_ = 0;
+};
+
+}  // namespace app
