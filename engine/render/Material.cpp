@@ -13,6 +13,7 @@ void Material::SetDefaults() {
   if (!shader_) return;
   const std::string& n = shader_->name();
   if (n == "lit" || n == "dissolve") SetFloat("_Glossiness", 0.25f);
+  if (n == "lit") SetFloat("_WorldTiling", 0.0f);
   if (n == "dissolve") {
     SetFloat("_Dissolve", 1.5f);
     SetColor("_EdgeColor", {1.0f, 0.55f, 0.15f, 1.0f});
