@@ -1,0 +1,102 @@
+#include "app/GameRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/Autopilot.h"
+#include "app/Report.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderModule.h"
+#include "game/GameTypes.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long the autopilot's run goes on after a win or a loss, on its window.
+constexpr double kAutopilotLinger = 2.0;
+
+fs::path DefaultAssets() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return exe.parent_path() / "assets";
+  return FERROLUNE_SOURCE_ASSETS;
+}
+
+fs::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "Ferrolune";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/Ferrolune";
+  return fs::current_path() / "ferrolune-data";
+}
+
+engine::EngineOptions EngineOptionsFor(const Options& options) {
+  engine::EngineOptions eo;
+  eo.assets = options.assets.empty() ? DefaultAssets() : options.assets;
+  eo.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  eo.headless = options.headless;
+  // Headless runs step a fixed simulated frame so they repeat exactly.
+  eo.fixedDeltaTime = options.fixedDeltaTime ? options.fixedDeltaTime
+                      : options.headless     ? std::optional<float>(1.0f / 60.0f)
+                                             : std::nullopt;
+  eo.waitForLoads = eo.fixedDeltaTime.has_value();
+  eo.seed = options.seed;
+  return eo;
+}
+
+}  // namespace
+
+GameRun::GameRun(const Options& options) : options_(options), session_(options.level) {
+  const engine::EngineOptions eo = EngineOptionsFor(options);
+  std::error_code ec;
+  fs::create_directories(eo.dataDir, ec);
+  if (ec) throw std::runtime_error("cannot create the data folder " + eo.dataDir.string() + ": " + ec.message());
+
+  engine_ = std::make_unique<engine::Engine>(eo);
+  runtime_ = AddRuntime(*engine_, options);
+  Game::RegisterGameTypes(*engine_);
+  if (options.autopilot) engine_->AddModule<Autopilot>(*engine_);
+  engine_->scenes().LoadScene(0);
+}
+
+GameRun::~GameRun() = default;
+
+bool GameRun::Frame() {
+  if (!error_.empty() || engine_->QuitRequested()) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  engine_->RunFrame();
+  stats_.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  if (const auto& error = engine_->scenes().fatalError()) {
+    error_ = *error;
+    return false;
+  }
+  session_.AfterFrame(*engine_);
+  if (options_.frames && engine_->clock().frameCount >= *options_.frames) return false;
+  if (options_.autopilot && session_.secondsSinceOutcome(*engine_) >= kAutopilotLinger) return false;
+  return !engine_->QuitRequested();
+}
+
+int GameRun::Finish() {
+  if (!error_.empty()) {
+    std::fprintf(stderr, "ferrolune: %s\n", error_.c_str());
+    return 1;
+  }
+  if (!options_.screenshot.empty() && !runtime_.render->SaveScreenshot(options_.screenshot)) {
+    std::fprintf(stderr, "ferrolune: no screenshot: %s\n",
+                 runtime_.render->IsNull() ? "nothing was drawn (no GL context)" : options_.screenshot.c_str());
+    return 1;
+  }
+  if (!options_.report.empty() &&
+      !WriteReport(options_.report, *engine_, stats_, [this](engine::OrderedJson& r) { session_.AddToReport(r); })) {
+    std::fprintf(stderr, "ferrolune: cannot write the report %s\n", options_.report.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// One run of the game as the command line asks for it: the engine with its runtime modules and
+// the game's types, the menu scene, then the level asked for, the autopilot and the frame loop,
+// and at the end the screenshot and the report.
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/FrameStats.h"
+#include "app/GameSession.h"
+#include "app/Runtime.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class GameRun {
+ public:
+  // Throws engine::ContentError for broken content, engine::WindowError when no window opens,
+  // std::runtime_error when the data folder cannot be made.
+  explicit GameRun(const Options& options);
+  ~GameRun();
+
+  // Runs one frame; false once the run is over: quit, the frame limit, a moment after the
+  // autopilot's attempt was decided, or a fatal content error (see error()).
+  bool Frame();
+  // Writes the screenshot and the report; the process's exit code.
+  int Finish();
+
+  engine::Engine& engine() { return *engine_; }
+  const GameSession& session() const { return session_; }
+  // The fatal error that ended the run, if one did.
+  const std::string& error() const { return error_; }
+
+ private:
+  Options options_;
+  std::unique_ptr<engine::Engine> engine_;
+  Runtime runtime_;
+  GameSession session_;
+  FrameStats stats_;
+  std::string error_;
+};
+
+}  // namespace app
