@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include "app/AdvertCard.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
@@ -29,6 +30,7 @@ Runtime AddRuntime(engine::Engine& engine, const Options& options) {
   engine.AddModule<engine::UiModule>();
   engine::CreateAudio(engine);
   engine.AddModule<engine::Advertising>();
+  engine.AddModule<AdvertCard>(engine);
   return runtime;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The engine modules the game runs on, added in frame order: the window and renderer, input,
-// physics, UI, audio and the advertising stand-in.
+// physics, UI, audio and the advertising stand-in with its card.
 
 #include "app/CommandLine.h"
 

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "GameRunFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Advertising.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
+#include "game/progress/AdManager.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveFileDecoder.h"
 
@@ -150,4 +154,23 @@ TEST_F(GameRunTest, ARestartDuringTheDeathDissolveCoversTheNewBall) {
     ASSERT_EQ(look.sharedMaterials().size(), 2u) << "frame " << frame;
   }
   EXPECT_FALSE(Player::PlayerController::Instance->IsDead);
+}
+
+TEST_F(GameRunTest, AnAdvertPutsUpItsCardForItsTime) {
+  app::Options o = Options();
+  o.level = 1;
+  o.frames = 3000;
+  Start(o);
+  while (!Player::PlayerController::Instance) ASSERT_TRUE(run->Frame());
+  auto& world = run->engine().world();
+  ASSERT_EQ(world.Find("AdvertCard"), nullptr);
+
+  System::AdManager::PlayAd(System::AdType::Video);
+  Frames(2);
+  engine::GameObject* card = world.Find("AdvertCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->GetComponent<engine::Canvas>()->IsActiveAndEnabled());
+
+  Frames(static_cast<int>(engine::Advertising::kCardSeconds * 60) + 2);
+  EXPECT_EQ(world.Find("AdvertCard"), nullptr);  // hidden: only active objects are found
 }
