@@ -75,6 +75,11 @@ bool GameRun::Frame() {
     error_ = *error;
     return false;
   }
+  if (const auto& error = engine_->world().contentError()) {
+    error_ = *error;
+    errorPrinted_ = true;  // the world reported it as it happened
+    return false;
+  }
   session_.AfterFrame(*engine_);
   if (options_.frames && engine_->clock().frameCount >= *options_.frames) return false;
   if (options_.autopilot && session_.secondsSinceOutcome(*engine_) >= kAutopilotLinger) return false;
@@ -83,7 +88,7 @@ bool GameRun::Frame() {
 
 int GameRun::Finish() {
   if (!error_.empty()) {
-    std::fprintf(stderr, "ferrolune: %s\n", error_.c_str());
+    if (!errorPrinted_) std::fprintf(stderr, "ferrolune: %s\n", error_.c_str());
     return 1;
   }
   if (!options_.screenshot.empty() && !runtime_.render->SaveScreenshot(options_.screenshot)) {

@@ -42,6 +42,7 @@ class GameRun {
   GameSession session_;
   FrameStats stats_;
   std::string error_;
+  bool errorPrinted_ = false;
 };
 
 }  // namespace app

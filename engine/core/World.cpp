@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/ContentError.h"
 
 namespace engine {
 
@@ -28,8 +31,11 @@ World::World() = default;
 World::~World() { Clear(); }
 
 void World::ReportHookError(const Component& c, const char* hook, const std::exception& e) {
-  std::fprintf(stderr, "error in %s.%s on \"%s\": %s\n", c.TypeName().empty() ? "component" : c.TypeName().c_str(),
-               hook, c.gameObject().name().c_str(), e.what());
+  const std::string line = fmt::format("error in {}.{} on \"{}\": {}", c.TypeName().empty() ? "component" : c.TypeName(),
+                                       hook, c.gameObject().name(), e.what());
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (dynamic_cast<const ContentError*>(&e) && c.gameObject().world_ && !c.gameObject().world_->contentError_)
+    c.gameObject().world_->contentError_ = line;
 }
 
 void World::Register(GameObject& object) {

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +79,9 @@ class World {
 
   // Errors thrown by hooks are reported here and do not stop the frame.
   static void ReportHookError(const Component& c, const char* hook, const std::exception& e);
+  // The first ContentError a hook threw (a level without its start, a missing asset), as the
+  // line it was reported with: the content is broken and the game cannot go on with it.
+  const std::optional<std::string>& contentError() const { return contentError_; }
 
  private:
   void Register(GameObject& object);
@@ -98,6 +103,7 @@ class World {
   Scheduler scheduler_;
   bool frameListDirty_ = false;
   int activeSceneIndex_ = 0;
+  std::optional<std::string> contentError_;
 };
 
 }  // namespace engine

@@ -1,0 +1,109 @@
+// The game manager on the real scenes: the skin a level starts with, and what a win stores.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameRunFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "game/level/GameManager.h"
+#include "game/level/PlayerController.h"
+#include "game/level/PlayerSkin.h"
+#include "game/progress/LoadingSystem.h"
+#include "game/progress/SaveFileDecoder.h"
+
+using namespace runtest;
+
+namespace {
+
+class GameManagerRunTest : public GameRunTest {
+ protected:
+  // Level 1 with a save whose record holds only these members.
+  void StartLevel(const std::string& record = "{}") {
+    savetest::WriteFile(data / "save.dat", savetest::EncodeSaveText(record));
+    app::Options o = Options();
+    o.level = 1;
+    o.frames = 100000;
+    Start(o);
+    WaitForBall();
+  }
+  // Frames until a new ball is in play; false when the run ended first.
+  bool WaitForBall() {
+    const engine::Ref<Player::PlayerController> old = Player::PlayerController::Instance;
+    while (!Player::PlayerController::Instance || Player::PlayerController::Instance.Get() == old.Get())
+      if (!run->Frame()) return false;
+    return true;
+  }
+  // Wins the attempt with these points, as if it had taken this long.
+  void Win(int points, double seconds) {
+    auto& manager = *System::GameManager::Instance;
+    manager.Points = points;
+    manager.StartTime = {engine::Time::Now().seconds - seconds};
+    Player::PlayerController::Instance->OnWin.Invoke();
+  }
+  savetest::SaveLayers Save() { return savetest::DecodeSaveFile(data / "save.dat"); }
+};
+
+}  // namespace
+
+TEST_F(GameManagerRunTest, TheBallWearsTheSkinOfTheRecord) {
+  for (const int skin : {0, 3}) {
+    StartLevel("{\"CurrentActiveSkin\": " + std::to_string(skin) + "}");
+    const auto expected =
+        run->engine().resources().LoadResource<Player::PlayerSkin>("PlayerSkins/0" + std::to_string(skin));
+    ASSERT_NE(expected, nullptr);
+    auto& look = *Player::PlayerController::Instance->gameObject().GetComponentInChildren<engine::Renderer>();
+    ASSERT_EQ(look.sharedMaterials().size(), 2u);
+    EXPECT_EQ(look.sharedMaterials()[0], System::GameManager::Instance->DissolveMaterial);
+    EXPECT_EQ(look.sharedMaterials()[1], expected->Material) << "skin " << skin;
+  }
+}
+
+// Skin numbers are written with two digits at least; a skin that is not there stops the run
+// with a line that names it.
+TEST_F(GameManagerRunTest, AMissingSkinStopsTheLevelStartNamingTheAsset) {
+  for (const auto& [skin, asset] : {std::pair{7, "PlayerSkins/07"}, std::pair{12, "PlayerSkins/12"}}) {
+    savetest::WriteFile(data / "save.dat", savetest::EncodeSaveText("{\"CurrentActiveSkin\": " + std::to_string(skin) + "}"));
+    app::Options o = Options();
+    o.level = 1;
+    o.frames = 600;
+    Start(o);
+    EXPECT_FALSE(WaitForBall() && Frames(5));
+    EXPECT_NE(run->error().find(asset), std::string::npos) << run->error();
+    EXPECT_EQ(run->Finish(), 1);
+  }
+}
+
+// Best points and best time over the attempts; every win adds its points to those to spend.
+TEST_F(GameManagerRunTest, WinsKeepTheBestResultAndAddUpThePointsToSpend) {
+  struct Attempt {
+    int points;
+    double seconds;
+    int bestPoints;
+    double bestTime;
+    int toSpend;
+  };
+  const Attempt attempts[] = {
+      {4, 42.5, 4, 42.5, 4},  // the first finish is stored (a stored time of 0 is no time)
+      {6, 50.0, 6, 42.5, 10},
+      {2, 30.0, 6, 30.0, 12},
+  };
+  StartLevel();
+  for (const Attempt& a : attempts) {
+    Win(a.points, a.seconds);
+    const auto save = Save();
+    const auto& entry = save.record.at("LevelDataArray").at(1);
+    EXPECT_EQ(entry.at("Points"), a.bestPoints) << a.seconds;
+    EXPECT_NEAR(entry.at("Time").get<double>(), a.bestTime, 1e-6);
+    EXPECT_TRUE(entry.at("Unlocked").get<bool>());
+    EXPECT_EQ(save.record.at("Points"), a.toSpend);
+    // Level 1 is the last of the build: nothing after it is unlocked or added.
+    EXPECT_EQ(save.record.at("LevelDataArray").size(), 2u);
+
+    System::LoadingSystem::Instance->Restart();
+    ASSERT_TRUE(WaitForBall());
+  }
+}
