@@ -30,6 +30,8 @@ void CoroutineController::Stop() {
 void CoroutineController::Finish() {
   if (CurrentState != State::Running && CurrentState != State::Paused) return;
   CurrentState = State::Finished;
+  // Called from the routine's own completion: that completion is already running.
+  if (_completing) return;
   _completedByFinish = true;
   if (_onComplete) _onComplete();
 }
@@ -44,9 +46,11 @@ void CoroutineController::Resume() {
 
 void CoroutineController::Complete(bool callFunction) {
   if (_completedByFinish) return;
+  _completing = true;
   if (callFunction && _function) _function(1.0f);
   if (_onComplete) _onComplete();
   CurrentState = State::Finished;
+  _completing = false;
 }
 
 // Every routine keeps its controller alive (`self`) for as long as it runs. The order in each

@@ -28,7 +28,8 @@ class CoroutineController : public std::enable_shared_from_this<CoroutineControl
   // Silent end, honoured at the routine's next step.
   void Stop();
   // Ends now and runs the completion callback now; the routine never completes on its own
-  // afterwards.
+  // afterwards. During the routine's own completion it only ends the tween: the completion
+  // runs once.
   void Finish();
   // A paused tween holds, without steps, until Resume.
   void Pause();
@@ -52,6 +53,7 @@ class CoroutineController : public std::enable_shared_from_this<CoroutineControl
   std::function<float()> _timescale;
   std::function<engine::Wait()> _suspension;
   bool _completedByFinish = false;
+  bool _completing = false;
 };
 
 }  // namespace Coroutine

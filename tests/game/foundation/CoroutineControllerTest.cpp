@@ -120,6 +120,34 @@ TEST_F(TweenTest, FinishCompletesNowAndNeverAgain) {
   }
 }
 
+// A slide's completion may start the next slide, which finishes the running ones, itself among
+// them: the completion is already under way and does not run a second time.
+TEST_F(TweenTest, FinishDuringTheTweensOwnCompletionDoesNotCompleteAgain) {
+  struct Case {
+    const char* where;
+    bool inFunction;
+  };
+  for (const Case c : {Case{"in the completion", false}, Case{"in the last value", true}}) {
+    SCOPED_TRACE(c.where);
+    Recorder rec;
+    int completions = 0;
+    rec.controller = CoroutineExtension::CreateCoroutine(*host, 2.0f, [&](float t) {
+      rec.values.push_back(t);
+      if (c.inFunction && t == 1.0f) rec.controller->Finish();
+    });
+    rec.controller->OnComplete([&] {
+      ++completions;
+      rec.controller->Finish();
+    });
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(rec.values, ElementsAre(0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(rec.controller->CurrentState, State::Finished);
+  }
+}
+
 TEST_F(TweenTest, APausedTweenHoldsUntilResumed) {
   r.controller = CoroutineExtension::CreateCoroutine(*host, 1.0f, r.Function());
   r.controller->Pause();
