@@ -25,9 +25,9 @@ Vec3 PhysicsWorld::VelocityOf(const Ref<Rigidbody>& rb) {
   return FromBt(body->state_->preStepVelocity);
 }
 
-ContactEvent PhysicsWorld::ExitOf(const Touch& t) const {
+ContactEvent PhysicsWorld::EventOf(const Touch& t, bool enter) const {
   ContactEvent e;
-  e.enter = false;
+  e.enter = enter;
   e.trigger = t.trigger;
   e.a = t.a;
   e.b = t.b;
@@ -42,7 +42,7 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
   const std::uint32_t id = c.state_->id;
   for (auto it = touching_.begin(); it != touching_.end();) {
     if (it->first.a == id || it->first.b == id) {
-      pendingExits_.push_back(ExitOf(it->second));
+      pendingExits_.push_back(EventOf(it->second, false));
       it = touching_.erase(it);
     } else {
       ++it;
@@ -72,7 +72,7 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
   // Pairs that stopped touching.
   for (auto it = touching_.begin(); it != touching_.end();) {
     if (!std::binary_search(now.begin(), now.end(), it->first)) {
-      out.push_back(ExitOf(it->second));
+      out.push_back(EventOf(it->second, false));
       it = touching_.erase(it);
     } else {
       ++it;
@@ -92,15 +92,7 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
     t.bodyA = a->state_->body;
     t.bodyB = b->state_->body;
     t.trigger = a->state_->trigger || b->state_->trigger;
-    ContactEvent e;
-    e.enter = true;
-    e.trigger = t.trigger;
-    e.a = t.a;
-    e.b = t.b;
-    e.bodyA = t.bodyA;
-    e.bodyB = t.bodyB;
-    e.velocityA = VelocityOf(t.bodyA);
-    e.velocityB = VelocityOf(t.bodyB);
+    ContactEvent e = EventOf(t, true);
     touching_.emplace(key, std::move(t));
     out.push_back(std::move(e));
     entered.push_back(key);

@@ -177,7 +177,8 @@ class PhysicsWorld {
   void GatherEvents(std::vector<ContactEvent>& out);
   void Deliver(const std::vector<ContactEvent>& events);
   void EndPairsOf(Collider& c);
-  ContactEvent ExitOf(const Touch& t) const;
+  // The enter or exit event of a touching pair, with the bodies' velocities from before the step.
+  ContactEvent EventOf(const Touch& t, bool enter) const;
   // A body's velocity from before the step; zero for none.
   static Vec3 VelocityOf(const Ref<Rigidbody>& rb);
   std::vector<Rigidbody*> BodiesByDepth() const;
