@@ -1,6 +1,8 @@
 #include "game/level/MobileTouch.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -32,6 +34,26 @@ void Measure(JoystickData& data, bool horizontal) {
 
 void StopTween(Coroutine::CoroutineController::Ptr& tween) {
   if (tween && tween->CurrentState != Coroutine::State::Finished) tween->Stop();
+}
+
+// A release tween on game time that does nothing once it has been stopped. A stop is honoured
+// only at the tween's next step, so one that had just reached its end would otherwise still
+// make its last step and run its completion, hiding a joystick that a new touch has shown.
+Coroutine::CoroutineController::Ptr ReleaseTween(MobileTouch& host, float duration,
+                                                 std::function<void(float)> step, std::function<void()> done) {
+  auto self = std::make_shared<std::weak_ptr<Coroutine::CoroutineController>>();
+  auto live = [self] {
+    const auto tween = self->lock();
+    return !tween || tween->CurrentState != Coroutine::State::Finished;
+  };
+  auto tween = CoroutineExtension::CreateCoroutine(host, 1.0f / duration, [live, step = std::move(step)](float t) {
+                 if (live()) step(t);
+               })->SetTimescale(CoroutineExtension::ScaledFrameTime);
+  *self = tween;
+  tween->OnComplete([live, done = std::move(done)] {
+    if (live()) done();
+  });
+  return tween;
 }
 
 }  // namespace
@@ -85,26 +107,22 @@ void MobileTouch::OnDrag(JoystickData& data, const engine::Vec2& touchPos, bool 
 void MobileTouch::OnDragEnd(JoystickData& data) {
   data.Value = 0;
   JoystickData* joystick = &data;
-  data.CoroutineMove =
-      CoroutineExtension::CreateCoroutine(
-          *this, 1.0f / ReleaseTime,
-          [joystick](float t) {
-            const auto from = joystick->KnobRect->screenPosition();
-            joystick->KnobRect->SetScreenPosition(engine::math::Lerp(from, joystick->BgRect->screenPosition(), t));
-          })
-          ->SetTimescale(CoroutineExtension::ScaledFrameTime);
-  data.CoroutineMove->OnComplete([this, joystick] {
-    joystick->CoroutineFade =
-        CoroutineExtension::CreateCoroutine(
-            *this, 1.0f / FadeTime,
+  data.CoroutineMove = ReleaseTween(
+      *this, ReleaseTime,
+      [joystick](float t) {
+        const auto from = joystick->KnobRect->screenPosition();
+        joystick->KnobRect->SetScreenPosition(engine::math::Lerp(from, joystick->BgRect->screenPosition(), t));
+      },
+      [this, joystick] {
+        joystick->CoroutineFade = ReleaseTween(
+            *this, FadeTime,
             [joystick](float t) {
               const engine::Color clear{0, 0, 0, 0};
               if (joystick->BgImg) joystick->BgImg->color = engine::Lerp(joystick->BgImg->color, clear, t);
               if (joystick->KnobImg) joystick->KnobImg->color = engine::Lerp(joystick->KnobImg->color, clear, t);
-            })
-            ->SetTimescale(CoroutineExtension::ScaledFrameTime);
-    joystick->CoroutineFade->OnComplete([joystick] { joystick->BgRect->gameObject().SetActive(false); });
-  });
+            },
+            [joystick] { joystick->BgRect->gameObject().SetActive(false); });
+      });
 }
 
 }  // namespace Player

@@ -151,6 +151,26 @@ TEST_F(MobileTouchTest, ANewTouchStopsTheRelease) {
   EXPECT_TRUE(left.BgRect->gameObject().activeSelf());
 }
 
+TEST_F(MobileTouchTest, ATouchInTheLastFrameOfTheReleaseKeepsItsJoystick) {
+  // Exact steps of 0.25: the glide and then the fade each reach their end after four frames.
+  // Whichever frame the new touch lands in, the stopped tweens must not finish their work.
+  touch->ReleaseTime = 0.5f;
+  touch->FadeTime = 0.5f;
+  JoystickData& left = touch->Left;
+  for (int wait = 0; wait <= 10; ++wait) {
+    touch->OnDragBegin(left, {300, 200});
+    touch->OnDrag(left, {400, 200}, true);
+    Frame(0.125f);
+    touch->OnDragEnd(left);
+    for (int i = 0; i < wait; ++i) Frame(0.125f);
+    touch->OnDragBegin(left, {300, 200});
+    for (int i = 0; i < 12; ++i) Frame(0.125f);
+    EXPECT_TRUE(left.BgRect->gameObject().activeSelf()) << "touch after " << wait << " frames";
+    EXPECT_FLOAT_EQ(left.BgImg->color.a, 0.5f) << "touch after " << wait << " frames";
+    EXPECT_EQ(left.KnobImg->color, (engine::Color{1, 0, 0, 1})) << "touch after " << wait << " frames";
+  }
+}
+
 TEST_F(MobileTouchTest, WithoutTakeInputTouchesAreIgnored) {
   touch->Left.Value = 0.25f;
   touch->TakeInput = false;
