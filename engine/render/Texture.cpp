@@ -10,6 +10,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/GLSetup.h"
 
 namespace engine {
 namespace {
@@ -170,10 +171,7 @@ void RenderTexture::Create() {
   glGenTextures(1, &glTexture_);
   glBindTexture(GL_TEXTURE_2D, glTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::SetSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
   glGenFramebuffers(1, &fbo_);
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
