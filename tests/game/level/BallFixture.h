@@ -1,6 +1,6 @@
 #pragma once
 // A level in miniature: flat ground, the ball with its controller and the camera rig behind it,
-// on real physics and input.
+// on real physics and input; touch joysticks on request.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,13 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/foundation/SoundController.h"
 #include "game/level/CameraController.h"
 #include "game/level/CameraShake.h"
+#include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 
 namespace gametest {
@@ -49,6 +53,32 @@ class BallTest : public GameTest {
     auto& shakeObject = engine->world().CreateObject("Shaker");
     shakeObject.transform().SetParent(&rigObject.transform(), false);
     shaker = &shakeObject.AddComponent<Camera::CameraShake>();
+  }
+
+  // A HUD with both joysticks; made before the first frame, the ball takes it when it starts.
+  Player::MobileTouch& AddJoysticks() {
+    auto& canvas = engine->world().CreateObject("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    auto rect = [&](const char* name, engine::Transform& parent, engine::Vec2 size) -> engine::RectTransform& {
+      auto& o = engine->world().CreateObject(name);
+      o.transform().SetParent(&parent, false);
+      auto& r = o.AddComponent<engine::RectTransform>();
+      r.sizeDelta = size;
+      o.AddComponent<engine::Image>();
+      return r;
+    };
+    auto& holder = engine->world().CreateObject("Touch");
+    holder.SetActive(false);
+    holder.transform().SetParent(&canvas.transform(), false);
+    auto& touch = holder.AddComponent<Player::MobileTouch>();
+    auto& leftBg = rect("LeftBg", canvas.transform(), {200, 120});
+    auto& rightBg = rect("RightBg", canvas.transform(), {120, 200});
+    touch.Left.BgRect = leftBg;
+    touch.Left.KnobRect = rect("LeftKnob", leftBg.transform(), {80, 60});
+    touch.Right.BgRect = rightBg;
+    touch.Right.KnobRect = rect("RightKnob", rightBg.transform(), {60, 80});
+    holder.SetActive(true);
+    return touch;
   }
 
   // Simulated seconds at 50 frames per second.

@@ -44,6 +44,21 @@ TEST_F(CameraSwitcherTest, ACutStopsTheWorldAndGivesEveryVelocityBack) {
   EXPECT_NEAR(body->velocity().z, before.z, 0.05f);
 }
 
+TEST_F(CameraSwitcherTest, ACutStopsTheJoysticksAndLetsThemTakeInputAfterwards) {
+  auto& touch = AddJoysticks();
+  ball->MobileTouchInstance = touch;
+  touch.Left.Value = 0.5f;
+  touch.Right.Value = -1;
+  switcher->SwitchCamera(0);
+  EXPECT_FLOAT_EQ(touch.Left.Value, 0);
+  EXPECT_FLOAT_EQ(touch.Right.Value, 0);
+  EXPECT_FALSE(touch.TakeInput);
+  Run(0.9f);
+  EXPECT_FALSE(touch.TakeInput);
+  Run(0.2f);
+  EXPECT_TRUE(touch.TakeInput);
+}
+
 TEST_F(CameraSwitcherTest, AShowOnceCameraPlaysOnlyTheFirstTime) {
   // The first entry that uses a camera decides: entry 0 is not show-once, so both play.
   switcher->SwitchCamera(0);

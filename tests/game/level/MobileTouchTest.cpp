@@ -112,6 +112,21 @@ TEST_F(MobileTouchTest, TouchesDriveTheJoystickOfTheirHalf) {
   EXPECT_FLOAT_EQ(touch->Right.Value, -1);
 }
 
+TEST_F(MobileTouchTest, AFingerCrossingTheMiddleDragsTheOtherJoystick) {
+  Touch(0, engine::TouchPhase::Began, 300, 200);
+  Touch(0, engine::TouchPhase::Moved, 400, 200);
+  ASSERT_FLOAT_EQ(touch->Left.Value, 1);
+  // Now on the right half: a drag of Right without a begin, against its hidden background at
+  // the middle of the screen, so the knob's travel in y is 250 … 350.
+  Touch(0, engine::TouchPhase::Moved, 700, 150);
+  EXPECT_FALSE(touch->Right.BgRect->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(touch->Right.Value, -1);
+  EXPECT_FLOAT_EQ(touch->Left.Value, 1) << "Left keeps its value";
+  Touch(0, engine::TouchPhase::Ended, 700, 150);
+  EXPECT_FLOAT_EQ(touch->Right.Value, 0);
+  EXPECT_FLOAT_EQ(touch->Left.Value, 1) << "until a touch ends on the left half";
+}
+
 TEST_F(MobileTouchTest, ReleaseGlidesHomeThenFadesOutOnScaledTime) {
   JoystickData& left = touch->Left;
   touch->OnDragBegin(left, {300, 200});

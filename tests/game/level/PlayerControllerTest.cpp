@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "BallFixture.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -39,6 +42,68 @@ TEST_F(PlayerControllerTest, AnyInputGivesTheFullForce) {
   engine::Engine::Current().RunFrame(0.02f);
   EXPECT_FLOAT_EQ(ball->Input.x, 0.1f);
   EXPECT_GT(slow, 0.5f) << "a small input still pushes with MoveForce";
+}
+
+TEST_F(PlayerControllerTest, SteeringPushesWithMoveForceAlongTheRigsFlattenedHeading) {
+  auto& touch = AddJoysticks();
+  rig->SetEnabled(false);  // hold the heading still
+  body->useGravity = false;
+  body->transform().SetPosition({0, 5, 0});  // in the air: no friction, and the drag stays 0
+  const float diagonal = 8 / std::sqrt(2.0f);
+  const struct Case {
+    const char* what;
+    engine::Vec3 rigEuler;
+    float joystick, horizontal, vertical;
+    engine::Vec3 push;  // velocity gained per second
+  } cases[] = {
+      {"ahead", {0, 0, 0}, 0, 0, 1, {0, 0, 8}},
+      {"rig turned right", {0, 90, 0}, 0, 0, 1, {8, 0, 0}},
+      {"diagonal input", {0, 0, 0}, 0, 1, 1, {diagonal, 0, diagonal}},
+      {"joystick and axis add up, the force does not", {0, 0, 0}, 1, 1, 0, {8, 0, 0}},
+      {"rig looking steeply down", {80, 0, 0}, 0, 0, 1, {0, 0, 8}},
+      {"rig looking straight down", {90, 0, 0}, 0, 0, 1, {0, 0, 0}},
+      {"rig looking straight down, sideways", {90, 0, 0}, 0, 1, 0, {8, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    rig->transform().SetRotation(engine::math::Euler(c.rigEuler));
+    touch.Left.Value = c.joystick;
+    engine::Input::SetVirtualAxis("Horizontal", c.horizontal);
+    engine::Input::SetVirtualAxis("Vertical", c.vertical);
+    body->drag = 0;
+    body->SetVelocity(engine::Vec3(0));
+    Frame(0.02f);  // takes the input
+    EXPECT_FLOAT_EQ(ball->Input.x, c.joystick + c.horizontal) << c.what;
+    const engine::Vec3 before = body->velocity();
+    Run(0.5f);
+    const engine::Vec3 push = (body->velocity() - before) / 0.5f;
+    EXPECT_NEAR(glm::length(push - c.push), 0, 0.05f) << c.what;
+  }
+}
+
+TEST_F(PlayerControllerTest, JoysticksAtFullSteeringLetTheDragGo) {
+  auto& touch = AddJoysticks();
+  touch.Left.Value = 1;
+  engine::Input::SetVirtualAxis("Horizontal", 1);
+  Run(1.0f);
+  EXPECT_TRUE(ball->isGrounded());
+  EXPECT_FLOAT_EQ(ball->Input.x, 2);
+  EXPECT_LT(body->drag, 0.1f);
+}
+
+TEST_F(PlayerControllerTest, TheGroundRayGrowsWithTheBallsSpeed) {
+  body->useGravity = false;
+  // Hovering with the collider's bottom 1 above the ground: the ray starts 1.05 up and is
+  // 0.1 + 0.1 × speed long.
+  const struct {
+    float speed;
+    bool grounded;
+  } cases[] = {{0, false}, {5, false}, {20, true}};
+  for (const auto& c : cases) {
+    body->transform().SetPosition({0, 1.5f, 0});
+    body->SetVelocity({c.speed, 0, 0});
+    Frame(0.02f);
+    EXPECT_EQ(ball->isGrounded(), c.grounded) << "speed " << c.speed;
+  }
 }
 
 TEST_F(PlayerControllerTest, AGemGivesOnePointOnceAndShrinksAwayOnRealTime) {
@@ -85,6 +150,7 @@ TEST_F(PlayerControllerTest, TheDeathReactionLeavesADriftingTrigger) {
 }
 
 TEST_F(PlayerControllerTest, AnImpactShakesTheCameraByItsStrength) {
+  ball->SoundController->Sounds.resize(2);
   body->transform().SetPosition({0, 5.5f, 0});
   Frame(0.02f);
   float fastest = 0;
@@ -94,6 +160,8 @@ TEST_F(PlayerControllerTest, AnImpactShakesTheCameraByItsStrength) {
   }
   // Falling 5 units: about 9.9 units per second, strength 0.99, trauma ≈ 0.099 less one frame's decay.
   EXPECT_NEAR(shaker->trauma(), std::min(0.1f * fastest * 0.1f, 0.3f), 0.02f);
+  // The impact sound: 0.3 × strength, full volume from a relative speed of 33.3 on.
+  EXPECT_NEAR(ball->SoundController->AudioSource->volume, std::clamp(0.3f * 0.1f * fastest, 0.0f, 1.0f), 0.02f);
 }
 
 TEST_F(PlayerControllerTest, WonOrDeadBallsTakeNoInput) {
