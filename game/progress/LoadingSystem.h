@@ -4,6 +4,7 @@
 // it, and the cover slides out the way it came in. The next change comes from that side.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -37,13 +38,18 @@ class LoadingSystem : public engine::Behaviour {
 
  private:
   engine::Routine LoadRoutine(std::int32_t index);
-  void OnLoaded(std::int32_t index, bool loaded);
+  void OnLoaded(std::int32_t index, bool loaded, std::uint32_t change);
   void SetCoverPosition(const engine::Vec3& from, const engine::Vec3& to, float t);
 
   Coroutine::CoroutineController::Ptr _animationCoroutine;
   Coroutine::CoroutineController::Ptr _loadCoroutine;
   bool _goDown = true;
   engine::Vec3 _exitPosition{0, 0, 0};
+  // Counts the changes; a stopped tween may still complete once, and only the latest change
+  // may act on a completion.
+  std::uint32_t _change = 0;
+  // The time scale the game had before the running change, restored when it loads nothing.
+  std::optional<float> _timeScaleBefore;
 };
 
 }  // namespace System

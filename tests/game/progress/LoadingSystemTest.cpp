@@ -133,4 +133,75 @@ TEST_F(LoadingSystemTest, AnIndexOutsideTheBuildChangesNothingButTheCoversRoundT
   EXPECT_TRUE(system->CanLoadNextLevel());
 }
 
+// A change given up in the frame after its cover tween's last step, or after its load has
+// finished, still hears from that tween or load once: nothing of the old change may follow.
+TEST_F(LoadingSystemTest, AnAbandonedChangeNeverFinishes) {
+  engine->RunFrame(0.1f);
+  system->LoadScene(0);
+  int coverFrames = 0;  // frames until the cover is in and the load starts
+  while (system->Loading.TextLoadProgress->text == "Loading Level" && coverFrames < 100) {
+    engine->RunFrame(0.1f);
+    ++coverFrames;
+  }
+  const int allFrames = coverFrames + RunUntilHidden();
+
+  const struct {
+    const char* when;
+    int frames;
+  } cases[] = {
+      {"the cover has made its last step in", coverFrames - 1},
+      {"the load has finished", coverFrames},
+      {"the cover has made its last step out", allFrames - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    const bool side = system->goDown();
+    system->LoadScene(0);
+    for (int i = 0; i < c.frames; ++i) engine->RunFrame(0.1f);
+    system->LoadScene(0);
+    engine->RunFrame(0.1f);
+    EXPECT_EQ(system->Loading.TextLoadProgress->text, "Loading Level");
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_TRUE(system->Loading.CanvasObj->enabled());
+    RunUntilHidden();
+    for (int i = 0; i < 30; ++i) engine->RunFrame(0.1f);
+    EXPECT_FALSE(system->Loading.CanvasObj->enabled());
+    EXPECT_NE(system->goDown(), side) << "one completed change, one flip";
+    EXPECT_EQ(CoverPosition(), engine::Vec3(0, side ? -1920 : 1920, 0));
+  }
+}
+
+// The round trip over a scene that cannot be loaded leaves a paused or slowed game as it was.
+TEST_F(LoadingSystemTest, AnIndexOutsideTheBuildKeepsTheTimeScale) {
+  enum class Interrupting { Nothing, Covering, Revealing };  // a change to the menu, at that stage
+  const struct {
+    const char* what;
+    float before;
+    Interrupting interrupting;
+    float after;
+  } cases[] = {
+      {"paused", 0, Interrupting::Nothing, 0},
+      {"behind the win window", 0.1f, Interrupting::Nothing, 0.1f},
+      {"running", 1, Interrupting::Nothing, 1},
+      {"paused, abandoning a change still covering", 0, Interrupting::Covering, 0},
+      {"paused, abandoning a change that has loaded its scene", 0, Interrupting::Revealing, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadingSystem::CurrentScene = 1;
+    engine::Time::SetTimeScale(c.before);
+    if (c.interrupting != Interrupting::Nothing) {
+      system->LoadScene(0);
+      engine->RunFrame(0.1f);
+      for (int i = 0; c.interrupting == Interrupting::Revealing && engine::Time::timeScale() != 1 && i < 100; ++i)
+        engine->RunFrame(0.1f);
+      ASSERT_TRUE(system->Loading.CanvasObj->enabled());
+    }
+    system->LoadScene(-1);
+    RunUntilHidden();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.after);
+    EXPECT_FALSE(system->Loading.CanvasObj->enabled());
+  }
+}
+
 }  // namespace
