@@ -5,6 +5,7 @@
 
 #include "InGameFixture.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/level/MobileTouch.h"
 
 namespace ingametest {
@@ -18,6 +19,17 @@ class WindowFlowTest : public InGameTest {
     Frame();
   }
   Player::MobileTouch& touch() { return *gui->Main.MobileTouch; }
+
+  // One touch event in the next frame.
+  void TouchAt(engine::TouchPhase phase, const engine::Vec2& position) {
+    engine::ScriptedEvent e;
+    e.at = engine::Time::unscaledTime();
+    e.kind = engine::ScriptedEvent::Kind::Touch;
+    e.phase = phase;
+    e.position = position;
+    input->SetScript(engine::ScriptedInput({e}));
+    Frame();
+  }
 
   void ExpectPaused() {
     EXPECT_EQ(gui->CurrentActiveWindow, Window::Pause);
@@ -116,6 +128,25 @@ TEST_F(WindowFlowTest, WhilePausedTouchesDoNotMoveTheJoysticks) {
   EXPECT_EQ(touch().Left.Value, 0);
   EXPECT_EQ(touch().Right.Value, 0);
   EXPECT_FALSE(touch().Right.BgRect->gameObject().activeSelf());
+}
+
+TEST_F(WindowFlowTest, ATapOnThePauseButtonLeavesNoJoystickOnScreen) {
+  // The tap lands on the right half, so it also brings up the right joystick; it ends in the
+  // frame that pauses, when the joysticks no longer read touches.
+  const engine::Vec2 at = gui->Main.ButtonPause->gameObject().GetComponent<engine::RectTransform>()->screenPosition();
+  TouchAt(engine::TouchPhase::Began, at);
+  ASSERT_TRUE(touch().Right.BgRect->gameObject().activeSelf());
+  TouchAt(engine::TouchPhase::Ended, at);
+  ExpectPaused();
+
+  Frames(100);  // the release waits for the game to run again
+  EXPECT_TRUE(touch().Right.BgRect->gameObject().activeSelf());
+  Back();
+  ExpectPlaying();
+  Frames(static_cast<int>((touch().ReleaseTime + touch().FadeTime) / kFrame) + 5);
+  EXPECT_FALSE(touch().Right.BgRect->gameObject().activeSelf());
+  EXPECT_FALSE(touch().Left.BgRect->gameObject().activeSelf());
+  EXPECT_EQ(touch().Right.Value, 0);
 }
 
 TEST_F(WindowFlowTest, ExitConfirmationOverThePauseWindowCancelsBackToIt) {
