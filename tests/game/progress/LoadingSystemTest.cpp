@@ -133,8 +133,8 @@ TEST_F(LoadingSystemTest, AnIndexOutsideTheBuildChangesNothingButTheCoversRoundT
   EXPECT_TRUE(system->CanLoadNextLevel());
 }
 
-// A change given up in the frame after its cover tween's last step, or after its load has
-// finished, still hears from that tween or load once: nothing of the old change may follow.
+// A change given up just as its cover tween or its load ends: the stopped tween or load still
+// completes once, and nothing of the old change may follow from that.
 TEST_F(LoadingSystemTest, AnAbandonedChangeNeverFinishes) {
   engine->RunFrame(0.1f);
   system->LoadScene(0);
