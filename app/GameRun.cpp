@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "app/Autopilot.h"
 #include "app/Report.h"
@@ -57,6 +58,10 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
   if (ec) throw std::runtime_error("cannot create the data folder " + eo.dataDir.string() + ": " + ec.message());
 
   engine_ = std::make_unique<engine::Engine>(eo);
+  const int scenes = engine_->scenes().sceneCountInBuildSettings();
+  if (options.level && *options.level >= scenes)
+    throw UsageError("--level " + std::to_string(*options.level) + ": the build has scenes 0 to " +
+                     std::to_string(scenes - 1));
   runtime_ = AddRuntime(*engine_, options);
   Game::RegisterGameTypes(*engine_);
   if (options.autopilot) engine_->AddModule<Autopilot>(*engine_);

@@ -20,7 +20,8 @@ namespace app {
 class GameRun {
  public:
   // Throws engine::ContentError for broken content, engine::WindowError when no window opens,
-  // std::runtime_error when the data folder cannot be made.
+  // UsageError for a level the build does not have, std::runtime_error when the data folder
+  // cannot be made.
   explicit GameRun(const Options& options);
   ~GameRun();
 

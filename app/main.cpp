@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     while (run.Frame()) {
     }
     return run.Finish();
+  } catch (const app::UsageError& e) {
+    std::fprintf(stderr, "ferrolune: %s\n", e.what());
+    return 2;
   } catch (const engine::WindowError& e) {
     std::fprintf(stderr, "ferrolune: %s (try --headless)\n", e.what());
   } catch (const std::exception& e) {

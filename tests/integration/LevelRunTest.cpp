@@ -174,3 +174,14 @@ TEST_F(GameRunTest, AnAdvertPutsUpItsCardForItsTime) {
   Frames(static_cast<int>(engine::Advertising::kCardSeconds * 60) + 2);
   EXPECT_EQ(world.Find("AdvertCard"), nullptr);  // hidden: only active objects are found
 }
+
+TEST_F(GameRunTest, ALevelTheBuildDoesNotHaveIsAUsageError) {
+  app::Options o = Options();
+  o.level = 2;  // the menu and Level 1 only
+  try {
+    Start(o);
+    FAIL() << "the run started";
+  } catch (const app::UsageError& e) {
+    EXPECT_NE(std::string(e.what()).find("--level 2"), std::string::npos) << e.what();
+  }
+}
