@@ -65,7 +65,6 @@ class GameGUISystem : public engine::Behaviour {
  private:
   IReturnable& Current();
   static bool LoadingCoverShown();
-  void OnPoint(std::int32_t points);
 
   engine::Subscription _pointSubscription = 0;
   engine::Ref<Player::PlayerController> _player;
