@@ -66,6 +66,27 @@ void MobileTouch::Awake() {
   Right.BgRect->gameObject().SetActive(false);
 }
 
+// While the component is off it misses the end of the touches that held its joysticks (a tap
+// on the pause button ends in the frame that pauses): a joystick still shown with no release
+// under way and no finger on its half is released when the component comes back.
+void MobileTouch::OnEnable() {
+  const float half = static_cast<float>(engine::Screen::width()) / 2.0f;
+  const auto held = [half](bool left) {
+    const auto& touches = engine::Input::touches();
+    return std::any_of(touches.begin(), touches.end(), [&](const engine::Touch& t) {
+      return (t.position.x < half) == left && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled;
+    });
+  };
+  const auto releasing = [](const Coroutine::CoroutineController::Ptr& tween) {
+    return tween && tween->CurrentState != Coroutine::State::Finished;
+  };
+  for (JoystickData* data : {&Left, &Right}) {
+    const bool shown = data->BgRect && data->BgRect->gameObject().activeSelf();
+    if (shown && !releasing(data->CoroutineMove) && !releasing(data->CoroutineFade) && !held(data == &Left))
+      OnDragEnd(*data);
+  }
+}
+
 void MobileTouch::Update() {
   if (!TakeInput) return;
   const float half = static_cast<float>(engine::Screen::width()) / 2.0f;

@@ -22,6 +22,7 @@ class MobileTouch : public engine::Behaviour {
   float FadeTime = 0.7f;
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
   void OnDragBegin(JoystickData& data, const engine::Vec2& touchPos);
