@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,15 +27,15 @@ engine::Vec3 FlatDirection(const engine::Vec3& v) {
   return length > 1e-5f ? f / length : engine::Vec3(0);
 }
 
-}  // namespace
-
-engine::Vec2 Autopilot::Steer(const engine::Vec3& velocityChange, const engine::Vec3& right,
-                              const engine::Vec3& forward) {
+// Horizontal and Vertical for a wanted change of velocity, given the rig's flattened axes.
+engine::Vec2 Steer(const engine::Vec3& velocityChange, const engine::Vec3& right, const engine::Vec3& forward) {
   const engine::Vec2 axes(glm::dot(velocityChange, right), glm::dot(velocityChange, forward));
   const float largest = std::max(std::abs(axes.x), std::abs(axes.y));
   // Full deflection keeps the ball's drag off while it steers; the force has one size anyway.
   return largest > 1e-4f ? axes / largest : engine::Vec2(0);
 }
+
+}  // namespace
 
 void Autopilot::BeginFrame() {
   const auto& player = Player::PlayerController::Instance;

@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include "engine/core/EngineModule.h"
-#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -26,9 +25,6 @@ class Autopilot : public engine::EngineModule {
   explicit Autopilot(engine::Engine& engine) : engine_(engine) {}
 
   void BeginFrame() override;
-
-  // Horizontal and Vertical for a wanted change of velocity, given the rig's flattened axes.
-  static engine::Vec2 Steer(const engine::Vec3& velocityChange, const engine::Vec3& right, const engine::Vec3& forward);
 
  private:
   void Release();
