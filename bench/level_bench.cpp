@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/GameRun.h"
+#include "integration/HeadlessRunOptions.h"
 #include "engine/core/Engine.h"
 #include "game/level/PlayerController.h"
 
@@ -18,13 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 app::Options LevelOptions(const fs::path& data) {
-  app::Options o;
-  o.assets = FERROLUNE_SOURCE_ASSETS;
-  o.dataDir = data;
-  o.headless = true;
-  o.width = 320;
-  o.height = 180;
-  o.fixedDeltaTime = 1.0f / 60.0f;
+  app::Options o = runtest::HeadlessRunOptions(data);
   o.level = 1;
   o.frames = 7200;
   return o;

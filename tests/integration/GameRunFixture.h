@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessRunOptions.h"
 #include "app/GameRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
@@ -30,16 +31,7 @@ class GameRunTest : public ::testing::Test {
     fs::remove_all(data);
   }
 
-  app::Options Options() const {
-    app::Options o;
-    o.assets = FERROLUNE_SOURCE_ASSETS;
-    o.dataDir = data;
-    o.headless = true;
-    o.width = 320;
-    o.height = 180;
-    o.fixedDeltaTime = 1.0f / 60.0f;
-    return o;
-  }
+  app::Options Options() const { return HeadlessRunOptions(data); }
 
   // Starts a run; frames come from Frames or Play.
   app::GameRun& Start(const app::Options& o) {
