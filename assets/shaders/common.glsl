@@ -104,8 +104,8 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {
   float shadow = ShadowFactor(worldPos, n);
   vec3 v = normalize(u_cameraPos - worldPos);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * ndl;
-  return albedo * (u_ambient + u_lightColor * ndl * shadow) + u_lightColor * spec * shadow * 0.5;
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * ndl;
+  return albedo * (u_ambient + u_lightColor * ndl * shadow) + u_lightColor * specular * shadow * 0.5;
 }
 
 vec3 ApplyFog(vec3 color, vec3 worldPos) {

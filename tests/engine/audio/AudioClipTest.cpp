@@ -23,7 +23,7 @@ void PutTag(Bytes& b, const char* tag) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-struct WavSpec {
+struct WavLayout {
   unsigned format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   unsigned subFormat = 1;
   unsigned channels = 1;
@@ -36,7 +36,7 @@ struct WavSpec {
   bool withData = true;
 };
 
-Bytes MakeWav(const WavSpec& s) {
+Bytes MakeWav(const WavLayout& s) {
   Bytes body;
   PutTag(body, "WAVE");
   if (s.withFormat) {
@@ -98,7 +98,7 @@ Bytes Float64(std::initializer_list<double> values) {
 TEST(WavDecoding, EncodingsBecomeSixteenBitSamples) {
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     int channels;
     std::vector<std::int16_t> samples;
   };
@@ -117,7 +117,7 @@ TEST(WavDecoding, EncodingsBecomeSixteenBitSamples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const AudioClip clip = AudioClip::FromWav(MakeWav(c.spec), "t.wav");
+    const AudioClip clip = AudioClip::FromWav(MakeWav(c.layout), "t.wav");
     EXPECT_EQ(clip.channels(), c.channels);
     EXPECT_EQ(clip.frequency(), 8000);
     EXPECT_EQ(clip.data(), c.samples);
@@ -125,7 +125,7 @@ TEST(WavDecoding, EncodingsBecomeSixteenBitSamples) {
 }
 
 TEST(WavDecoding, LengthIsFramesOverRate) {
-  WavSpec s;
+  WavLayout s;
   s.channels = 2;
   s.data.assign(8000 * 4 / 2, 0);  // half a second of stereo 16-bit
   const AudioClip clip = AudioClip::FromWav(MakeWav(s), "t.wav");
