@@ -23,6 +23,11 @@ CoroutineController::Ptr CoroutineController::SetSuspension(std::function<Wait()
   return shared_from_this();
 }
 
+CoroutineController::Ptr CoroutineController::SkipCompletionOnStop() {
+  _skipCompletionOnStop = true;
+  return shared_from_this();
+}
+
 void CoroutineController::Stop() {
   if (CurrentState == State::Running || CurrentState == State::Paused) CurrentState = State::Finished;
 }
@@ -46,6 +51,7 @@ void CoroutineController::Resume() {
 
 void CoroutineController::Complete(bool callFunction) {
   if (_completedByFinish) return;
+  if (_skipCompletionOnStop && CurrentState == State::Finished) return;  // stopped after its last step
   _completing = true;
   if (callFunction && _function) _function(1.0f);
   if (_onComplete) _onComplete();

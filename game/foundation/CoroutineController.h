@@ -24,6 +24,10 @@ class CoroutineController : public std::enable_shared_from_this<CoroutineControl
   Ptr OnComplete(std::function<void()> onComplete);
   Ptr SetTimescale(std::function<float()> timescale);
   Ptr SetSuspension(std::function<engine::Wait()> suspension);
+  // A stop is honoured at the next step, so by default a tween stopped after its last step
+  // still completes there. With this set, a stopped tween never makes its final step nor runs
+  // its completion: for callers whose completion must not act once a newer tween took over.
+  Ptr SkipCompletionOnStop();
 
   // Silent end, honoured at the routine's next step.
   void Stop();
@@ -54,6 +58,7 @@ class CoroutineController : public std::enable_shared_from_this<CoroutineControl
   std::function<engine::Wait()> _suspension;
   bool _completedByFinish = false;
   bool _completing = false;
+  bool _skipCompletionOnStop = false;
 };
 
 }  // namespace Coroutine

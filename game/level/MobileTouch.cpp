@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -36,24 +35,14 @@ void StopTween(Coroutine::CoroutineController::Ptr& tween) {
   if (tween && tween->CurrentState != Coroutine::State::Finished) tween->Stop();
 }
 
-// A release tween on game time that does nothing once it has been stopped. A stop is honoured
-// only at the tween's next step, so one that had just reached its end would otherwise still
-// make its last step and run its completion, hiding a joystick that a new touch has shown.
+// A release tween on game time. A new touch stops it, and then it must not finish: its last
+// step and completion would hide a joystick that the touch has just shown.
 Coroutine::CoroutineController::Ptr ReleaseTween(MobileTouch& host, float duration,
                                                  std::function<void(float)> step, std::function<void()> done) {
-  auto self = std::make_shared<std::weak_ptr<Coroutine::CoroutineController>>();
-  auto live = [self] {
-    const auto tween = self->lock();
-    return !tween || tween->CurrentState != Coroutine::State::Finished;
-  };
-  auto tween = CoroutineExtension::CreateCoroutine(host, 1.0f / duration, [live, step = std::move(step)](float t) {
-                 if (live()) step(t);
-               })->SetTimescale(CoroutineExtension::ScaledFrameTime);
-  *self = tween;
-  tween->OnComplete([live, done = std::move(done)] {
-    if (live()) done();
-  });
-  return tween;
+  return CoroutineExtension::CreateCoroutine(host, 1.0f / duration, std::move(step))
+      ->SetTimescale(CoroutineExtension::ScaledFrameTime)
+      ->SkipCompletionOnStop()
+      ->OnComplete(std::move(done));
 }
 
 }  // namespace

@@ -64,37 +64,33 @@ void LoadingSystem::LoadScene(std::int32_t index) {
 
   StopTween(_animationCoroutine);
   StopTween(_loadCoroutine);
-  const std::uint32_t change = ++_change;
   Loading.SliderLoadProgress->SetValue(0);
   Loading.TextLoadProgress->text = "Loading Level";
   if (!_timeScaleBefore) _timeScaleBefore = engine::Time::timeScale();
   engine::Time::SetTimeScale(0);
 
   const float step = 1.0f / Loading.Animation.Duration;
+  // A newer change stops these tweens; an abandoned change must never act on a completion.
   _animationCoroutine = CoroutineExtension::CreateCoroutine(
       *this, step, [this, start](float t) { SetCoverPosition(start, engine::Vec3(0), t); });
-  _animationCoroutine->OnComplete([this, index, loadable, change] {
-    if (change != _change) return;
+  _animationCoroutine->SkipCompletionOnStop()->OnComplete([this, index, loadable] {
     if (!loadable) {
-      OnLoaded(index, false, change);
+      OnLoaded(index, false);
       return;
     }
     _loadCoroutine = CoroutineExtension::CreateCoroutine(*this, LoadRoutine(index));
-    _loadCoroutine->OnComplete([this, index, change] {
-      if (change == _change) OnLoaded(index, true, change);
-    });
+    _loadCoroutine->SkipCompletionOnStop()->OnComplete([this, index] { OnLoaded(index, true); });
   });
 }
 
-void LoadingSystem::OnLoaded(std::int32_t index, bool loaded, std::uint32_t change) {
+void LoadingSystem::OnLoaded(std::int32_t index, bool loaded) {
   if (loaded && index != 0) GameManager::Instance->ResetData();
   engine::Time::SetTimeScale(loaded ? 1.0f : _timeScaleBefore.value_or(1.0f));
   _timeScaleBefore.reset();  // from here on the scene shown runs at the scale just set
   const engine::Vec3 exit = _exitPosition;
   _animationCoroutine = CoroutineExtension::CreateCoroutine(
       *this, 1.0f / Loading.Animation.Duration, [this, exit](float t) { SetCoverPosition(engine::Vec3(0), exit, t); });
-  _animationCoroutine->OnComplete([this, exit, change] {
-    if (change != _change) return;
+  _animationCoroutine->SkipCompletionOnStop()->OnComplete([this, exit] {
     Loading.Base->transform().SetLocalPosition(exit);
     Loading.CanvasObj->SetEnabled(false);
     Loading.SliderLoadProgress->SetValue(0);

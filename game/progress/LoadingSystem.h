@@ -38,16 +38,13 @@ class LoadingSystem : public engine::Behaviour {
 
  private:
   engine::Routine LoadRoutine(std::int32_t index);
-  void OnLoaded(std::int32_t index, bool loaded, std::uint32_t change);
+  void OnLoaded(std::int32_t index, bool loaded);
   void SetCoverPosition(const engine::Vec3& from, const engine::Vec3& to, float t);
 
   Coroutine::CoroutineController::Ptr _animationCoroutine;
   Coroutine::CoroutineController::Ptr _loadCoroutine;
   bool _goDown = true;
   engine::Vec3 _exitPosition{0, 0, 0};
-  // Counts the changes; a stopped tween may still complete once, and only the latest change
-  // may act on a completion.
-  std::uint32_t _change = 0;
   // The time scale the game had before the running change, restored when it loads nothing.
   std::optional<float> _timeScaleBefore;
 };

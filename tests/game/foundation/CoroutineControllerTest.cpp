@@ -79,14 +79,17 @@ TEST_F(TweenTest, ScaledTimescaleFreezesWithTheGame) {
   EXPECT_THAT(r.values, ElementsAre(0.0f, 0.25f, 0.25f, 0.25f));
 }
 
+// Unless the tween is told that a stop skips its completion.
 TEST_F(TweenTest, StopIsSilentUnlessTheLastStepAlreadyReachedOne) {
   struct Case {
     int framesBeforeStop;
     bool completes;
+    bool skipCompletionOnStop = false;
   };
-  for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{2, false, true}}) {
     Recorder rec;
     rec.controller = CoroutineExtension::CreateCoroutine(*host, 4.0f / 3.0f, rec.Function(), rec.Complete());
+    if (c.skipCompletionOnStop) rec.controller->SkipCompletionOnStop();
     // values 0, 1/3, 2/3 … t reaches 1 in the step of the second frame
     for (int i = 0; i < c.framesBeforeStop; ++i) Frame();
     rec.controller->Stop();
