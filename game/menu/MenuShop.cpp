@@ -164,8 +164,9 @@ engine::GameObject& MenuShop::CreateItemPanel(const std::shared_ptr<Player::Play
 
 void MenuShop::RefreshShopItems(const System::SaveData& saveData) {
   if (!ScrollViewContent) return;
-  for (MenuShopItem* item : ScrollViewContent->gameObject().GetComponentsInChildren<MenuShopItem>())
-    RefreshItem(*item, saveData);
+  // By their own activity: at scene start the list is not yet active in the hierarchy.
+  for (MenuShopItem* item : ScrollViewContent->gameObject().GetComponentsInChildren<MenuShopItem>(true))
+    if (item->gameObject().activeSelf()) RefreshItem(*item, saveData);
 }
 
 void MenuShop::RefreshItem(const MenuShopItem& item, const System::SaveData& saveData) const {

@@ -102,7 +102,7 @@ def window_canvas(name, id, order, children, extra_components=()):
 def header(title, return_name, return_id):
     """The top row of a sub window: the return button on the left, the title in the middle."""
     back = rect((0, 1), (220, 110), (40, -40))
-    title_layout = rect((0.5, 1), (440, 110), (0, -40), pivot=(0.5, 1))
+    title_layout = rect((0.5, 1), (360, 110), (0, -40), pivot=(0.5, 1))
     return button(return_name, "Back", LIGHT_BLUE, back, id=return_id) + [
         shadow_of("Title", title_layout, 55),
         obj("Title", [title_layout, image(CARD, 55, raycast=False)], [label(title, 64)])]
@@ -152,11 +152,11 @@ def level_select_window():
 
 
 def shop_window():
-    points = rect((1, 1), (320, 110), (-40, -40))
+    points = rect((1, 1), (300, 110), (-40, -40))
     return window_canvas("Shop", "shop", 10, header("Shop", "ButtonExit", "shopExit") + [
         shadow_of("PanelPoints", points, 55),
         obj("PanelPoints", [points, image(GOLD, 55, raycast=False)], [
-            obj("TextPoints", [rect((0, 0.5), (160, 100), (28, 0)), text("0", 60, INK, "MiddleLeft", True)],
+            obj("TextPoints", [rect((0, 0.5), (150, 100), (28, 0)), text("0", 56, INK, "MiddleLeft", True)],
                 id="shopPoints"),
             obj("Caption", [rect((1, 0.5), (140, 100), (-24, 0)), text("points", 36, INK, "MiddleRight")])],
             id="shopPanelPoints"),
@@ -165,8 +165,8 @@ def shop_window():
 
 def slider_setting(name, caption, value, minimum, maximum, whole, id):
     """One setting: its label above a slider with a blue fill and a white handle."""
-    return obj(name, [rect(size=(540, 150)), image(CARD, 30, raycast=False)], [
-        obj("Label", [top_band(64, 12, 28, 28), text(caption, 40, INK, "MiddleLeft", True)], id=id + "Text"),
+    return obj(name, [rect(size=(560, 150)), image(CARD, 30, raycast=False)], [
+        obj("Label", [top_band(64, 12, 28, 20), text(caption, 38, INK, "MiddleLeft", True)], id=id + "Text"),
         obj("Slider", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
                         "sizeDelta": [-96, 34], "anchoredPosition": [0, 30]},
                        image(LIGHT_BLUE, 17),
@@ -194,7 +194,7 @@ def settings_window():
         ("Vignette", "Vignette (Disabled)", 0, 0, 1, True, "ppvignette"),
     ]
     cells = [slider_setting(*s) for s in settings]
-    cells.append(obj("DeleteSaveButton", [rect(size=(540, 150)), image(ROSE, 30), {"type": "Button"}],
+    cells.append(obj("DeleteSaveButton", [rect(size=(560, 150)), image(ROSE, 30), {"type": "Button"}],
                      [label("Delete Save", 52, WHITE)], id="deleteSave"))
 
     def widget(id):
@@ -208,16 +208,17 @@ def settings_window():
         "Save": {"DeleteSaveButton": {"ref": "deleteSave"}},
     }
     return window_canvas("Settings", "settings", 10, header("Settings", "Return", "settingsReturn") + [
-        scroll_view("ScrollView", "settingsContent", stretch(60, 60, 190, 40), [grid((540, 150), (30, 30), 30)],
+        scroll_view("ScrollView", "settingsContent", stretch(60, 60, 190, 40), [grid((560, 150), (30, 30), 30)],
                     panel=False, items=cells)], [gui_settings])
 
 
 def info_window():
     return window_canvas("Info", "info", 10, header("About", "Return", "infoReturn") + [
-        obj("ScrollView", [stretch(60, 60, 190, 40), image(CARD, 48), {"type": "RectMask2D"},
-                           {"type": "ScrollRect", "content": {"ref": "infoText"}, "vertical": True}], [
-            obj("InfoText", [top_band(0, 0, 50, 50), text("", 36, INK, "UpperLeft", False, True),
-                             {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], id="infoText")])])
+        obj("Panel", [stretch(60, 60, 190, 40), image(CARD, 48, raycast=False)], [
+            obj("ScrollView", [stretch(50, 40, 36, 36), image("#FFFFFF00"), {"type": "RectMask2D"},
+                               {"type": "ScrollRect", "content": {"ref": "infoText"}, "vertical": True}], [
+                obj("InfoText", [top_band(0), text("", 36, INK, "UpperLeft", False, True),
+                                 {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], id="infoText")])])])
 
 
 def dialog():
