@@ -2,131 +2,9 @@
 // back key, the level select, the shop, the settings, deleting the save, and the round trips
 // from the menu into the levels and back.
 
-#include <gtest/gtest.h>
+#include "MenuRunFixture.h"
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-
-#include "GameRunFixture.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Instantiate.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Time.h"
-#include "engine/input/InputModule.h"
-#include "engine/render/QualitySettings.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "game/level/PlayerController.h"
-#include "game/level/PlayerSkin.h"
-#include "game/menu/ConfirmationDialog.h"
-#include "game/menu/GUISettings.h"
-#include "game/menu/MenuSystem.h"
-#include "game/progress/LoadingSystem.h"
-#include "game/progress/SaveFileDecoder.h"
-#include "game/progress/SceneSystem.h"
-#include "game/progress/ServiceContainer.h"
-
-using namespace runtest;
-using GUI::Menu::MenuSystem;
-using Window = MenuSystem::Window;
-
-namespace {
-
-// Two levels of record: the menu's entry and level 1.
-std::string Record(int points, bool level1Unlocked, const std::string& more = "") {
-  return std::string("{\"LevelDataArray\": [{\"Unlocked\": false, \"Points\": 0, \"Time\": 0}, ") +
-         "{\"Unlocked\": " + (level1Unlocked ? "true" : "false") + ", \"Points\": 0, \"Time\": 0}], " +
-         "\"SkinUnlockedArray\": [true, false, false, false, false, false, false, false], " +
-         "\"Points\": " + std::to_string(points) + more + "}";
-}
-
-class MenuRunTest : public GameRunTest {
- protected:
-  void WriteSave(const std::string& record) {
-    savetest::WriteFile(data / "save.dat", savetest::EncodeSaveText(record));
-  }
-  savetest::SaveLayers Save() { return savetest::DecodeSaveFile(data / "save.dat"); }
-
-  // The menu, its entrance over; sliders are clicked on a larger screen.
-  void StartMenu(int width = 320, int height = 180) {
-    app::Options o = Options();
-    o.width = width;
-    o.height = height;
-    o.frames = 100000;
-    Start(o);
-    Seconds(1.0);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-  // Frames until the condition holds; false when it never did.
-  bool Until(const std::function<bool()>& condition, int maxFrames = 1200) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      if (!run->Frame()) return false;
-    }
-    return condition();
-  }
-
-  // A scripted event now, taken in the next frame.
-  void Send(engine::ScriptedEvent e) {
-    e.at = engine::Time::unscaledTime();
-    run->engine().FindModule<engine::InputModule>()->SetScript(engine::ScriptedInput({e}));
-    Frames(1);
-  }
-  void Press(const std::string& button) {
-    engine::ScriptedEvent e;
-    e.kind = engine::ScriptedEvent::Kind::Press;
-    e.name = button;
-    Send(e);
-  }
-  void Back() {
-    engine::ScriptedEvent e;
-    e.kind = engine::ScriptedEvent::Kind::Key;
-    e.key = engine::KeyCode::Escape;
-    Send(e);
-  }
-  void Click(const engine::Vec2& at) {
-    engine::ScriptedEvent e;
-    e.kind = engine::ScriptedEvent::Kind::Click;
-    e.position = at;
-    Send(e);
-    Frames(2);  // the release
-  }
-  // Opens a window from the main menu and lets its slide end.
-  void Open(const std::string& button) {
-    Press(button);
-    Seconds(0.8);
-  }
-
-  static MenuSystem& Menu() { return *MenuSystem::Instance; }
-  static bool Shown(const GUI::GUIBase& window) {
-    return window.CanvasObj->enabled() && window.CanvasObj->gameObject().activeInHierarchy();
-  }
-  static bool DialogShown() { return GUI::Menu::ConfirmationDialog::Instance->Canvas->enabled(); }
-  // The file of the menu sound played last through the controller's own voice.
-  static std::string LastSound() {
-    const auto& clip = Menu().SoundController->AudioSource->clip;
-    return clip ? clip->name() : std::string();
-  }
-  static void ClearSound() { Menu().SoundController->AudioSource->clip.reset(); }
-  static bool SceneIs(int index) {
-    return engine::Engine::Current().scenes().activeScene().buildIndex == index;
-  }
-  static bool CoverShown() { return Shown(System::LoadingSystem::Instance->Loading); }
-  static engine::GameObject* Find(const std::string& name) { return engine::FindGameObject(name); }
-  static std::string TextOf(const engine::Ref<engine::Text>& label) { return label->text; }
-};
-
-const GUI::Menu::GUISettings& Settings() {
-  return *engine::FindGameObject("Settings")->GetComponent<GUI::Menu::GUISettings>();
-}
-
-}  // namespace
+using namespace menutest;
 
 TEST_F(MenuRunTest, AMenuStartedWithNoSaveLeavesAReadableSave) {
   StartMenu();
@@ -199,7 +77,7 @@ TEST_F(MenuRunTest, BuyingASkinLowersBothPointLabelsSavesAndDressesTheNextBall) 
   EXPECT_TRUE(saved.at("SkinUnlockedArray").at(1).get<bool>());
 
   Back();
-  Seconds(0.8);
+  Seconds(kSlide);
   Open("ButtonLevelSelect");
   Press("Level 1");
   ASSERT_TRUE(Until([] { return Player::PlayerController::Instance && SceneIs(1); }));
@@ -316,7 +194,7 @@ TEST_F(MenuRunTest, EscapeFollowsTheBackKeyTableFromEveryWindow) {
     EXPECT_EQ(Menu().CurrentActiveWindow, Window::Main) << button;
     EXPECT_EQ(Menu().LastActiveWindow, window) << button;
     EXPECT_EQ(LastSound(), "sounds/ui_back.wav") << button;
-    Seconds(0.8);
+    Seconds(kSlide);
     EXPECT_TRUE(Shown(Menu().Main)) << button;
   }
 
