@@ -363,7 +363,7 @@ SINGLETONS = r'''
 '''
 
 BACKDROP = r'''
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.3, -5.6], "rotation": [8, 0, 0],
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.3, 14.4], "rotation": [8, 0, 0],
      "components": [{"type": "Camera", "fieldOfView": 50, "clearFlags": "Skybox",
                      "cullingMask": ["Default", "Player", "Ground", "Decoration"]},
                     {"type": "AudioListener"}]},
@@ -372,9 +372,9 @@ BACKDROP = r'''
     {"name": "Surroundings",
      "components": [{"type": "Environment", "ambientLight": "#8C9BB0", "fog": true, "fogColor": "#F3E3EA", "fogDensity": 0.015,
                      "skyTopColor": "#8FC3F0", "skyHorizonColor": "#FBE1E6", "skyBottomColor": "#F6EAD8"}]},
-    {"name": "Stage", "layer": "Ground", "position": [0, -0.25, 0], "scale": [3.2, 0.5, 3.2],
+    {"name": "Stage", "layer": "Ground", "position": [0, -0.25, 20], "scale": [3.2, 0.5, 3.2],
      "components": [{"type": "MeshRenderer", "mesh": "primitive:Cylinder", "material": "materials/Floor.mat"}]},
-    {"name": "Showcase Ball", "position": [0, 0.55, 0],
+    {"name": "Showcase Ball", "position": [0, 0.55, 20],
      "components": [{"type": "Spinner", "DegreesPerSecond": 40, "BobHeight": 0.06, "BobPeriod": 3}],
      "children": [{"name": "Look", "components": [
         {"type": "MeshRenderer", "mesh": "primitive:Sphere", "material": "materials/skins/Classic.mat"}]}]},
@@ -383,7 +383,7 @@ BACKDROP = r'''
 SCENE_HEADER = """// Build index 0, the menu: written by tools/menu/make_menu.py (edit the layout there).
 // The three singletons that live for the whole run (game manager with the music, the loading
 // system with its cover, the service container), the stage with the showcase ball behind the
-// windows, and MenuGUI: the menu controller with its four sounds (click, refusal, purchase,
+// windows (away from the origin, where the shop photographs its previews), and MenuGUI: the menu controller with its four sounds (click, refusal, purchase,
 // back) and the five windows (Main, LevelSelect, Settings, Shop, Info) and the dialog below
 // it, each on its own canvas. Button objects carry the names of the fields that hold them.
 """
