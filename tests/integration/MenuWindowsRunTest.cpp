@@ -3,7 +3,10 @@
 
 #include "MenuRunFixture.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/UrlOpener.h"
 #include "game/menu/MenuPalette.h"
 #include "engine/ui/Image.h"
 
@@ -107,4 +110,16 @@ TEST_F(MenuRunTest, SlidesRunWhileTheGameTimeStandsStill) {
   EXPECT_FALSE(Shown(Menu().Main));
   EXPECT_EQ(Menu().Settings.Base->transform().localPosition(), engine::Vec3(0));
   engine::Time::SetTimeScale(1);
+}
+
+TEST_F(MenuRunTest, TheInfoShowsTheVersionAndTheReadmeAndPrivacyOpensTheShippedPage) {
+  StartMenu();
+  const std::string readme = *engine::ReadTextFile(engine::Application::streamingAssetsPath() / "README").text;
+  EXPECT_EQ(Menu().Info.InfoText->text, "Ferrolune V" + engine::Application::version() + "\n" + readme);
+
+  Press("ButtonPrivacy");
+  const std::string& opened = engine::UrlOpener::lastOpened();
+  EXPECT_TRUE(opened.starts_with("file://")) << opened;
+  EXPECT_TRUE(opened.ends_with("/StreamingAssets/Privacy.html")) << opened;
+  EXPECT_EQ(Menu().CurrentActiveWindow, Window::Main);
 }
