@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ingame/DecimalFormat.h"
 #include "game/menu/MenuSystem.h"
+#include "game/menu/TemplateChildren.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveRecord.h"
 #include "game/progress/SceneSystem.h"
@@ -17,23 +18,8 @@ namespace GUI::Menu {
 
 namespace {
 
-// The object at a path of child positions below root, or null when the template has none.
-engine::Transform* ChildAt(engine::Transform& root, std::initializer_list<int> path) {
-  engine::Transform* t = &root;
-  for (const int i : path) {
-    if (i >= t->childCount()) return nullptr;
-    t = t->GetChild(i);
-  }
-  return t;
-}
-
-engine::Text* LabelAt(engine::Transform& root, std::initializer_list<int> path) {
-  engine::Transform* t = ChildAt(root, path);
-  return t ? t->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
-}
-
 void SetLabel(engine::Transform& root, std::initializer_list<int> path, const std::string& text) {
-  if (engine::Text* label = LabelAt(root, path)) label->text = text;
+  if (auto* label = FirstAt<engine::Text>(root, path)) label->text = text;
 }
 
 void SetOverlay(engine::Transform& root, bool shown) {

@@ -21,27 +21,13 @@
 #include "game/menu/MenuPalette.h"
 #include "game/menu/MenuShopItem.h"
 #include "game/menu/MenuSystem.h"
+#include "game/menu/TemplateChildren.h"
 #include "game/progress/SaveRecord.h"
 #include "game/progress/SaveSystem.h"
 
 namespace GUI::Menu {
 
 namespace {
-
-engine::Transform* ChildAt(engine::Transform& root, std::initializer_list<int> path) {
-  engine::Transform* t = &root;
-  for (const int i : path) {
-    if (i >= t->childCount()) return nullptr;
-    t = t->GetChild(i);
-  }
-  return t;
-}
-
-template <class T>
-T* FirstBelow(engine::Transform& root, std::initializer_list<int> path) {
-  engine::Transform* t = ChildAt(root, path);
-  return t ? t->gameObject().GetComponentInChildren<T>(true) : nullptr;
-}
 
 void SetActive(engine::Transform* t, bool active) {
   if (t) t->gameObject().SetActive(active);
@@ -147,10 +133,10 @@ engine::GameObject& MenuShop::CreateItemPanel(const std::shared_ptr<Player::Play
   item.Object = data;
 
   engine::Transform& root = copy.transform();
-  if (auto* label = FirstBelow<engine::Text>(root, {0, 0})) label->text = data->Name;
-  if (auto* background = FirstBelow<engine::Image>(root, {0, 1})) background->color = data->BackgroundColor;
-  if (auto* price = FirstBelow<engine::Text>(root, {0, 2})) price->text = fmt::format("{0} points", data->Cost);
-  if (auto* description = FirstBelow<engine::Text>(root, {0, 3})) description->text = data->Description;
+  if (auto* label = FirstAt<engine::Text>(root, {0, 0})) label->text = data->Name;
+  if (auto* background = FirstAt<engine::Image>(root, {0, 1})) background->color = data->BackgroundColor;
+  if (auto* price = FirstAt<engine::Text>(root, {0, 2})) price->text = fmt::format("{0} points", data->Cost);
+  if (auto* description = FirstAt<engine::Text>(root, {0, 3})) description->text = data->Description;
 
   RefreshShopItems(GetSaveData());
 
@@ -169,8 +155,8 @@ void MenuShop::RefreshShopItems(const System::SaveData& saveData) {
     if (item->gameObject().activeSelf()) RefreshItem(*item, saveData);
 }
 
-void MenuShop::RefreshItem(const MenuShopItem& item, const System::SaveData& saveData) const {
-  engine::Transform& root = const_cast<MenuShopItem&>(item).transform();
+void MenuShop::RefreshItem(MenuShopItem& item, const System::SaveData& saveData) const {
+  engine::Transform& root = item.transform();
   engine::Transform* overlay = ChildAt(root, {1});
   engine::Transform* lock = ChildAt(root, {1, 0});
   engine::Transform* label = ChildAt(root, {1, 1});

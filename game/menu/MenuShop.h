@@ -92,7 +92,7 @@ class MenuShop : public GUIBase, public IReturnable {
   void OnItemClicked(const MenuShopItem& item);
   void Buy(System::SaveData save, std::int32_t index, const Player::PlayerSkin& skin);
   void SetPoints(std::int32_t points);
-  void RefreshItem(const MenuShopItem& item, const System::SaveData& saveData) const;
+  void RefreshItem(MenuShopItem& item, const System::SaveData& saveData) const;
 };
 
 }  // namespace GUI::Menu
