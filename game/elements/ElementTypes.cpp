@@ -9,6 +9,7 @@
 #include "game/elements/InteractiveFoliage.h"
 #include "game/elements/Pickup.h"
 #include "game/elements/Spinner.h"
+#include "game/elements/Teleporter.h"
 #include "game/elements/Trigger.h"
 
 namespace Game {
@@ -49,6 +50,12 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("EnemyCountInTrigger", &EnemySystem::EnemyCountInTrigger)
       .Field("OnAllInTrigger", &EnemySystem::OnAllInTrigger)
       .Method("RegisterEnemyInTrigger", &EnemySystem::RegisterEnemyInTrigger);
+
+  using Elements::Teleporter::Teleporter;
+  r.Register<Teleporter>("Teleporter")
+      .Field("Destination", &Teleporter::Destination)
+      .Field("DistanceOnSpawn", &Teleporter::DistanceOnSpawn)
+      .Property<engine::Vec3>("_maxSize", [](Teleporter& t, const engine::Vec3& v) { t.SetMaxSize(v); });
 }
 
 }  // namespace Game
