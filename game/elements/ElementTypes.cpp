@@ -8,6 +8,7 @@
 #include "game/elements/Flag.h"
 #include "game/elements/InteractiveFoliage.h"
 #include "game/elements/Pickup.h"
+#include "game/elements/Platform.h"
 #include "game/elements/Spinner.h"
 #include "game/elements/Teleporter.h"
 #include "game/elements/Trigger.h"
@@ -50,6 +51,14 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("EnemyCountInTrigger", &EnemySystem::EnemyCountInTrigger)
       .Field("OnAllInTrigger", &EnemySystem::OnAllInTrigger)
       .Method("RegisterEnemyInTrigger", &EnemySystem::RegisterEnemyInTrigger);
+
+  using Elements::Platform::Platform;
+  r.Register<Platform>("Platform")
+      .Field("MoveSpeed", &Platform::MoveSpeed)
+      .Field("WaitTime", &Platform::WaitTime)
+      .Field("Cycle", &Platform::Cycle)
+      .Field("MovePoints", &Platform::MovePoints)
+      .Field("EaseType", &Platform::EaseType);
 
   using Elements::Teleporter::Teleporter;
   r.Register<Teleporter>("Teleporter")
