@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
@@ -20,6 +21,9 @@ Runtime AddRuntime(engine::Engine& engine, const Options& options) {
   window.headless = options.headless;
   Runtime runtime;
   runtime.render = &engine::CreateWindowAndRenderer(engine, window);
+  // Every label draws with these: a broken font stops the game before anything is shown.
+  engine::Font::Default(false);
+  engine::Font::Default(true);
 
   auto& input = engine.AddModule<engine::InputModule>();
   input.SetScreenSize(options.width, options.height);
