@@ -19,6 +19,7 @@ Runtime AddRuntime(engine::Engine& engine, const Options& options) {
   window.width = options.width;
   window.height = options.height;
   window.headless = options.headless;
+  window.drawing = !options.noRender;
   Runtime runtime;
   runtime.render = &engine::CreateWindowAndRenderer(engine, window);
   // Every label draws with these: a broken font stops the game before anything is shown.

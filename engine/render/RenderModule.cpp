@@ -142,7 +142,7 @@ RenderModule& CreateRenderer(Engine& engine, Window* window) {
 RenderModule& CreateWindowAndRenderer(Engine& engine, const WindowOptions& options) {
   auto& platform = engine.AddModule<PlatformModule>(options);
   Window& window = platform.window();
-  if (options.headless && !window.HasGL()) std::fprintf(stderr, "renderer: no GL (%s); drawing nothing\n", window.glError().c_str());
+  if (options.headless && options.drawing && !window.HasGL()) std::fprintf(stderr, "renderer: no GL (%s); drawing nothing\n", window.glError().c_str());
   return CreateRenderer(engine, &window);
 }
 
