@@ -1,10 +1,12 @@
-// --headless --no-render: the game runs without a GL context, and asks that need drawing
-// are refused on the command line.
+// How a run starts: --headless --no-render runs the game without a GL context (asks that need
+// drawing are refused on the command line), and the saved graphics settings apply at once.
 
 #include <gtest/gtest.h>
 
 #include "GameRunFixture.h"
 #include "app/CommandLine.h"
+#include "engine/core/Preferences.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 
 using namespace runtest;
@@ -43,6 +45,29 @@ TEST_F(GameRunTest, ANoRenderRunHasNoGLAndStillPlays) {
   EXPECT_TRUE(render->IsNull());
   EXPECT_EQ(Play(), 0);
   EXPECT_EQ(run->engine().clock().frameCount, 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameRunTest, TheSavedPresetAndRenderScaleApplyAtStartUp) {
+  engine::QualitySettings::Configure({});
+  engine::QualitySettings::SetQualityLevel(0);
+  {
+    app::GameRun first(Options());
+    engine::Preferences::SetInt("Preset", 2);
+    engine::Preferences::SetFloat("RenderScale", 0.5f);
+    ASSERT_TRUE(engine::Preferences::Save());
+  }
+  engine::QualitySettings::SetQualityLevel(0);
+  engine::QualitySettings::SetRenderScaleAll(1);
+  Start(Options());
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
+  EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 0.5f);
+  run.reset();
+  engine::QualitySettings::Configure({});
+  engine::QualitySettings::SetQualityLevel(0);
 }
 
 }  // namespace
