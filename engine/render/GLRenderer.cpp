@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/WorldText.h"
 
 namespace engine {
@@ -295,6 +297,7 @@ GLRenderer::~GLRenderer() {
   glDeleteVertexArrays(1, &textVao_);
   glDeleteBuffers(1, &textVbo_);
   white_.reset();
+  skyGradient_.reset();
   gl::EndContext();
 }
 
@@ -306,7 +309,7 @@ void GLRenderer::DestroyTarget(Target& t) {
 }
 
 void GLRenderer::EnsureTarget(Target& t, int w, int h, bool withDepth) {
-  if (t.fbo && t.width == w && t.height == h) return;
+  if (t.fbo && t.width == w && t.height == h && (t.depth != 0) == withDepth) return;
   DestroyTarget(t);
   t.width = w;
   t.height = h;
@@ -344,22 +347,26 @@ void GLRenderer::EnsureShadowMap(int size) {
   glReadBuffer(GL_NONE);
 }
 
-void GLRenderer::BeginFrame(int width, int height) {
+void GLRenderer::BeginFrame(int width, int height, bool postProcessing) {
   screenW_ = std::max(width, 1);
   screenH_ = std::max(height, 1);
   const float scale = QualitySettings::renderScale();
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenW_) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenH_) * scale)));
-  EnsureTarget(scene_, sw, sh, true);
-  EnsureTarget(frame_, screenW_, screenH_, false);
+  // At full scale without effects the 3D view is drawn straight into the frame: no copy.
+  direct_ = sw == screenW_ && sh == screenH_ && !postProcessing;
+  if (direct_) DestroyTarget(scene_);
+  else EnsureTarget(scene_, sw, sh, true);
+  EnsureTarget(frame_, screenW_, screenH_, direct_);
   // Cleared to black by the first camera that does not clear it itself, or at the end.
   sceneNeedsClear_ = true;
   stats_ = {};
 }
 
 void GLRenderer::ClearScene() {
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, scene_.width, scene_.height);
+  const Target& scene = Scene();
+  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  glViewport(0, 0, scene.width, scene.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -368,16 +375,44 @@ void GLRenderer::ClearScene() {
   sceneNeedsClear_ = false;
 }
 
+// The sky's colours by the height of the view direction, −1 (straight down) to 1 (up): the
+// horizon colour at 0, the top colour above along the sky's exponent, the bottom one below.
+void GLRenderer::BakeSkyGradient(const EnvironmentSettings& env) {
+  const std::array<float, 10> key{env.skyTopColor.r,     env.skyTopColor.g,     env.skyTopColor.b,
+                                  env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b,
+                                  env.skyBottomColor.r,  env.skyBottomColor.g,  env.skyBottomColor.b,
+                                  env.skyExponent};
+  if (skyGradient_ && key == skyGradientKey_) return;
+  skyGradientKey_ = key;
+  constexpr int kSize = 1024;
+  std::vector<std::uint8_t> rgba(kSize * 4);
+  const Vec3 top(env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+  const Vec3 horizon(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
+  const Vec3 bottom(env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
+  for (int i = 0; i < kSize; ++i) {
+    const float y = (static_cast<float>(i) + 0.5f) / kSize * 2.0f - 1.0f;
+    const Vec3 c = y >= 0 ? glm::mix(horizon, top, std::pow(y, std::max(env.skyExponent, 0.01f)))
+                          : glm::mix(horizon, bottom, std::sqrt(-y));
+    for (int k = 0; k < 3; ++k)
+      rgba[static_cast<std::size_t>(i) * 4 + static_cast<std::size_t>(k)] =
+          static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+    rgba[static_cast<std::size_t>(i) * 4 + 3] = 255;
+  }
+  skyGradient_ = std::make_shared<Texture>(kSize, 1, std::move(rgba));
+  skyGradient_->mipmaps = false;
+  skyGradient_->wrapMode = WrapMode::Clamp;
+}
+
 // After the opaque geometry, with the depth test: only uncovered pixels are shaded.
 void GLRenderer::DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env) {
+  BakeSkyGradient(env);
   auto sky = Shader::Find("sky");
   glUseProgram(sky->Program());
   SetMat4(*sky, "u_invViewProj", glm::inverse(viewProj));
   SetVec3(*sky, "u_cameraPos", camera.transform().position());
-  SetVec4(*sky, "u_skyTop", env.skyTopColor.ToVec4());
-  SetVec4(*sky, "u_skyHorizon", env.skyHorizonColor.ToVec4());
-  SetVec4(*sky, "u_skyBottom", env.skyBottomColor.ToVec4());
-  SetFloat(*sky, "u_skyExponent", env.skyExponent);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, skyGradient_->GLHandle());
+  SetInt(*sky, "u_skyGradient", 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -487,10 +522,10 @@ void GLRenderer::DrawCamera(Camera& camera) {
     tw = camera.targetTexture->width();
     th = camera.targetTexture->height();
   } else {
-    if (!scene_.fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
-    fbo = scene_.fbo;
-    tw = scene_.width;
-    th = scene_.height;
+    if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+    fbo = Scene().fbo;
+    tw = Scene().width;
+    th = Scene().height;
   }
   if (!fbo) return;
 
@@ -559,8 +594,8 @@ void GLRenderer::DrawCamera(Camera& camera) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Skybox:
-      glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // The sky covers every pixel the geometry leaves: only depth needs clearing.
+      glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -691,7 +726,7 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
 }
 
 void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& profile) {
-  if (!scene_.fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+  if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
   if (sceneNeedsClear_) ClearScene();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -700,7 +735,9 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
   SetBlend(false);
   // Effects, or a scaled copy (the post shader with no effect samples faster than a
   // scaling blit on software rasterisers).
-  if (profile.AnyActive() || scene_.width != frame_.width || scene_.height != frame_.height) {
+  if (direct_) {
+    // Drawn in place (effects that turned up after BeginFrame wait for the next frame).
+  } else if (profile.AnyActive() || scene_.width != frame_.width || scene_.height != frame_.height) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, frame_.width, frame_.height);
     auto post = Shader::Find("post");

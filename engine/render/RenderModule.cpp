@@ -58,7 +58,7 @@ void RenderModule::OnWindowClosing() {
 void RenderModule::Render() {
   Engine* engine = Engine::TryCurrent();
   if (gl_ && engine) {
-    gl_->BeginFrame(Screen::width(), Screen::height());
+    gl_->BeginFrame(Screen::width(), Screen::height(), PostProcessVolume::Blend().AnyActive());
     std::vector<Camera*> cameras;
     for (Camera* c : engine->world().FindObjectsOfType<Camera>())
       if (c->enabled()) cameras.push_back(c);
