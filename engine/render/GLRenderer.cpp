@@ -433,10 +433,11 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
       (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
                            : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
   int order = 0;
-  for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
-    if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) continue;
+  world.ForEachObjectOfType<Renderer>([&](Renderer& renderer) {
+    Renderer* r = &renderer;
+    if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) return;
     auto mesh = r->DrawMesh();
-    if (!mesh || mesh->indices.empty()) continue;
+    if (!mesh || mesh->indices.empty()) return;
     const Mat4 model = r->transform().localToWorldMatrix();
     Vec3 center, extents;
     WorldBox(model, mesh->bounds(), center, extents);
@@ -454,7 +455,7 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
       candidates_.push_back({r, drawn, shadowMesh, m.get(), model, center, extents, m->RenderQueueValue(), order++, dist, d,
                              m->shader()->state().blend});
     }
-  }
+  });
 }
 
 // Fills the shadow map from the light; returns the light's clip matrix.
@@ -534,8 +535,9 @@ void GLRenderer::DrawCamera(Camera& camera) {
 
   // Light and surroundings.
   Light* light = nullptr;
-  for (Light* l : world.FindObjectsOfType<Light>())
-    if (l->enabled() && (!light || l->intensity > light->intensity)) light = l;
+  world.ForEachObjectOfType<Light>([&light](Light& l) {
+    if (l.enabled() && (!light || l.intensity > light->intensity)) light = &l;
+  });
   const EnvironmentSettings env = RenderSettings::Current();
   FrameData f;
   f.pass = ++passCounter_;
@@ -680,49 +682,77 @@ void GLRenderer::DrawCamera(Camera& camera) {
   }
 }
 
-void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameData& f) {
-  auto texts = world.FindObjectsOfType<WorldText>();
-  if (texts.empty()) return;
-  auto shader = Shader::Find("text");
-  if (!UseFrame(*shader, Shader::kPlain, f, stamps_)) return;
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  SetBlend(true);
-  glBindVertexArray(textVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-  for (WorldText* t : texts) {
-    if (!t->enabled() || t->text.empty() || camera.CullsLayer(t->gameObject().layer())) continue;
-    std::shared_ptr<Font> font;
-    try {
-      font = Font::Default(t->bold);
-    } catch (const std::exception&) {
-      continue;
-    }
-    const float size = static_cast<float>(std::max(t->fontSize, 4));
-    const TextLayout probe = font->Layout(t->text, size, 0, 0, TextAnchor::UpperLeft, false);
-    const Vec2 block = probe.preferredSize;
-    const TextLayout layout = font->Layout(t->text, size, block.x, block.y, t->alignment, false);
-    const int av = static_cast<int>(t->anchor) / 3, ah = static_cast<int>(t->anchor) % 3;
-    const Vec2 offset{ah == 0 ? 0 : (ah == 1 ? -block.x * 0.5f : -block.x), av == 0 ? -block.y : (av == 1 ? -block.y * 0.5f : 0)};
-    const float unit = t->characterSize / std::max(font->LineHeight(size), 1.0f);
-    textVertices_.clear();
-    for (auto& g : layout.glyphs) {
-      const float x0 = (g.rect.x + offset.x) * unit, y0 = (g.rect.y + offset.y) * unit;
-      const float x1 = x0 + g.rect.width * unit, y1 = y0 + g.rect.height * unit;
-      const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.width, v1 = g.uv.y + g.uv.height;
-      const float quad[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-      for (auto& p : quad) textVertices_.insert(textVertices_.end(), {p[0], p[1], 0, 0, 0, -1, p[2], p[3]});
-    }
-    if (textVertices_.empty()) continue;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)), textVertices_.data(), GL_STREAM_DRAW);
-    SetMat4(*shader, ID().model, t->transform().localToWorldMatrix());
-    SetVec4(*shader, ID().color, t->color.ToVec4());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, layout.atlas->GLHandle());
-    SetInt(*shader, ID().mainTex, 0);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size() / 8));
-    ++stats_.drawCalls;
+namespace {
+
+// The glyph vertices of a world text, laid out again only when the text, its settings or the
+// font's atlas changed.
+const WorldText::Glyphs& GlyphsOf(WorldText& t, Font& font) {
+  WorldText::Glyphs& g = t.glyphs;
+  if (g.atlasVersion == font.atlasVersion() && g.text == t.text && g.fontSize == t.fontSize &&
+      g.characterSize == t.characterSize && g.anchor == t.anchor && g.alignment == t.alignment && g.bold == t.bold)
+    return g;
+  const float size = static_cast<float>(std::max(t.fontSize, 4));
+  const TextLayout probe = font.Layout(t.text, size, 0, 0, TextAnchor::UpperLeft, false);
+  const Vec2 block = probe.preferredSize;
+  const TextLayout layout = font.Layout(t.text, size, block.x, block.y, t.alignment, false);
+  const int av = static_cast<int>(t.anchor) / 3, ah = static_cast<int>(t.anchor) % 3;
+  const Vec2 offset{ah == 0 ? 0 : (ah == 1 ? -block.x * 0.5f : -block.x), av == 0 ? -block.y : (av == 1 ? -block.y * 0.5f : 0)};
+  const float unit = t.characterSize / std::max(font.LineHeight(size), 1.0f);
+  g.vertices.clear();
+  for (auto& q : layout.glyphs) {
+    const float x0 = (q.rect.x + offset.x) * unit, y0 = (q.rect.y + offset.y) * unit;
+    const float x1 = x0 + q.rect.width * unit, y1 = y0 + q.rect.height * unit;
+    const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.width, v1 = q.uv.y + q.uv.height;
+    const float quad[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+    for (auto& p : quad) g.vertices.insert(g.vertices.end(), {p[0], p[1], 0, 0, 0, -1, p[2], p[3]});
   }
+  g.text = t.text;
+  g.fontSize = t.fontSize;
+  g.characterSize = t.characterSize;
+  g.anchor = t.anchor;
+  g.alignment = t.alignment;
+  g.bold = t.bold;
+  g.atlas = layout.atlas;
+  g.atlasVersion = layout.atlasVersion;
+  return g;
+}
+
+}  // namespace
+
+void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameData& f) {
+  bool begun = false;
+  std::shared_ptr<Shader> shader;
+  world.ForEachObjectOfType<WorldText>([&](WorldText& t) {
+    if (!t.enabled() || t.text.empty() || camera.CullsLayer(t.gameObject().layer())) return;
+    Font* font = nullptr;
+    try {
+      font = Font::Default(t.bold).get();
+    } catch (const std::exception&) {
+      return;
+    }
+    const WorldText::Glyphs& glyphs = GlyphsOf(t, *font);
+    if (glyphs.vertices.empty()) return;
+    if (!begun) {
+      begun = true;
+      shader = Shader::Find("text");
+      if (!UseFrame(*shader, Shader::kPlain, f, stamps_)) shader.reset();
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      SetBlend(true);
+      glBindVertexArray(textVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    }
+    if (!shader) return;
+    const auto& v = glyphs.vertices;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    SetMat4(*shader, ID().model, t.transform().localToWorldMatrix());
+    SetVec4(*shader, ID().color, t.color.ToVec4());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glyphs.atlas->GLHandle());
+    SetInt(*shader, ID().mainTex, 0);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
+    ++stats_.drawCalls;
+  });
 }
 
 void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& profile) {

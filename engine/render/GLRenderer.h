@@ -78,7 +78,6 @@ class GLRenderer {
   std::shared_ptr<Texture> skyGradient_;
   std::array<float, 10> skyGradientKey_{};
   std::vector<float> uiVertices_;
-  std::vector<float> textVertices_;
   // Reused every camera pass: what passed the layer test, what the camera sees, and which
   // programs already have this pass's frame uniforms.
   std::vector<DrawItem> candidates_;

@@ -59,9 +59,11 @@ void RenderModule::Render() {
   Engine* engine = Engine::TryCurrent();
   if (gl_ && engine) {
     gl_->BeginFrame(Screen::width(), Screen::height(), PostProcessVolume::Blend().AnyActive());
-    std::vector<Camera*> cameras;
-    for (Camera* c : engine->world().FindObjectsOfType<Camera>())
-      if (c->enabled()) cameras.push_back(c);
+    std::vector<Camera*>& cameras = cameras_;
+    cameras.clear();
+    engine->world().ForEachObjectOfType<Camera>([&cameras](Camera& c) {
+      if (c.enabled()) cameras.push_back(&c);
+    });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     bool post = false;
     for (Camera* c : cameras) {
