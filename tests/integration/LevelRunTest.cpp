@@ -32,14 +32,19 @@ const engine::OrderedJson& LevelEntry(const savetest::SaveLayers& save, int leve
 
 }  // namespace
 
+// Frames a second of wall-clock time; physics keeps its fixed step whatever the frame rate.
+class EveryLevelTest : public GameRunTest, public ::testing::WithParamInterface<int> {};
+
 // Every level of the build is won by the autopilot, and the save file holds the result.
-TEST_F(GameRunTest, TheAutopilotWinsEveryLevelAndTheSaveHoldsTheResult) {
+TEST_P(EveryLevelTest, TheAutopilotWinsEveryLevelAndTheSaveHoldsTheResult) {
+  const float fps = static_cast<float>(GetParam());
   int levels = 0;
   for (int level = 1; levels == 0 || level <= levels; ++level) {
     app::Options o = Options();
     o.level = level;
     o.autopilot = true;
-    o.frames = 7200;
+    o.fixedDeltaTime = 1.0f / fps;
+    o.frames = static_cast<std::int64_t>(120 * fps);
     o.report = data / "report.json";
     Start(o);
     levels = run->engine().scenes().sceneCountInBuildSettings() - 1;
@@ -62,6 +67,8 @@ TEST_F(GameRunTest, TheAutopilotWinsEveryLevelAndTheSaveHoldsTheResult) {
     EXPECT_TRUE(entry.at("Unlocked").get<bool>());
   }
 }
+INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(60, 30, 240),
+                         [](const auto& p) { return std::to_string(p.param) + "fps"; });
 
 TEST_F(GameRunTest, AFallLosesAndLeavesTheSaveAsItWas) {
   app::Options o = Options();
