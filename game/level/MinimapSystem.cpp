@@ -50,11 +50,21 @@ void MinimapSystem::ShowPicture() {
       GUI::Game::GameMain& hud = gui->Main;
       if (!Image) Image = hud.ImageMinimap;
       if (!PlayerImage) PlayerImage = hud.ImageMinimapPlayer;
-      if (hud.PanelMinimap) hud.PanelMinimap->SetActive(true);
+      _usesHudPlace = true;
+      ShowHudPlace(true);
     }
   }
   if (Image) Image->texture = _picture;
 }
+
+void MinimapSystem::ShowHudPlace(bool shown) {
+  if (!_usesHudPlace) return;
+  if (const auto& gui = GUI::Game::GameGUISystem::Instance)
+    if (gui->Main.PanelMinimap) gui->Main.PanelMinimap->SetActive(shown);
+}
+
+void MinimapSystem::OnEnable() { ShowHudPlace(true); }
+void MinimapSystem::OnDisable() { ShowHudPlace(false); }
 
 void MinimapSystem::GetPC() {
   _pc = Player::PlayerController::Instance;

@@ -1,7 +1,8 @@
 #pragma once
 // The minimap: when the level starts, the overhead camera takes one picture of the level,
 // shown in a UI image; from then on a marker follows the ball over it every few frames.
-// A level that authors no image of its own uses the HUD's place for the map.
+// A level that authors no image of its own uses the HUD's place for the map, shown while the
+// system is switched on.
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ class MinimapSystem : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   void RenderMap();
   void GetPC();
@@ -47,9 +50,11 @@ class MinimapSystem : public engine::Behaviour {
 
  private:
   void ShowPicture();
+  void ShowHudPlace(bool shown);
 
   engine::Ref<Player::PlayerController> _pc;
   bool _init = false;
+  bool _usesHudPlace = false;
   std::shared_ptr<engine::Texture> _picture;
 };
 
