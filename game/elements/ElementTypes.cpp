@@ -8,7 +8,9 @@
 #include "game/elements/Flag.h"
 #include "game/elements/InteractiveFoliage.h"
 #include "game/elements/Pickup.h"
+#include "game/elements/Platform.h"
 #include "game/elements/Spinner.h"
+#include "game/elements/Teleporter.h"
 #include "game/elements/Trigger.h"
 
 namespace Game {
@@ -49,6 +51,20 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("EnemyCountInTrigger", &EnemySystem::EnemyCountInTrigger)
       .Field("OnAllInTrigger", &EnemySystem::OnAllInTrigger)
       .Method("RegisterEnemyInTrigger", &EnemySystem::RegisterEnemyInTrigger);
+
+  using Elements::Platform::Platform;
+  r.Register<Platform>("Platform")
+      .Field("MoveSpeed", &Platform::MoveSpeed)
+      .Field("WaitTime", &Platform::WaitTime)
+      .Field("Cycle", &Platform::Cycle)
+      .Field("MovePoints", &Platform::MovePoints)
+      .Field("EaseType", &Platform::EaseType);
+
+  using Elements::Teleporter::Teleporter;
+  r.Register<Teleporter>("Teleporter")
+      .Field("Destination", &Teleporter::Destination)
+      .Field("DistanceOnSpawn", &Teleporter::DistanceOnSpawn)
+      .Property<engine::Vec3>("_maxSize", [](Teleporter& t, const engine::Vec3& v) { t.SetMaxSize(v); });
 }
 
 }  // namespace Game

@@ -14,6 +14,7 @@
 #include "game/elements/EnemySystem.h"
 #include "game/elements/Flag.h"
 #include "game/elements/Spinner.h"
+#include "game/elements/Teleporter.h"
 #include "game/elements/Trigger.h"
 
 namespace elementstest {
@@ -132,6 +133,37 @@ TEST_F(ElementPrefabTest, ASceneWiresAZoneToTheEnemyCounter) {
   Frame();
   ASSERT_TRUE(Enemy::EnemySystem::Instance);
   EXPECT_EQ(Enemy::EnemySystem::Instance->enemiesInTrigger(), 1);
+}
+
+TEST_F(ElementPrefabTest, TheTeleporterPairSendsTheBallToTheOtherPadsFront) {
+  auto& pair = Make("Teleporter");
+  ASSERT_EQ(pair.transform().childCount(), 2);
+  auto* a = pair.transform().GetChild(0)->gameObject().GetComponent<Elements::Teleporter::Teleporter>();
+  auto* b = pair.transform().GetChild(1)->gameObject().GetComponent<Elements::Teleporter::Teleporter>();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->Destination.Get(), b);
+  EXPECT_EQ(b->Destination.Get(), a);
+  for (auto* pad : {a, b}) {
+    EXPECT_TRUE(pad->gameObject().GetComponent<engine::Collider>()->isTrigger);
+    auto* sounds = pad->gameObject().GetComponent<Audio::SoundController>();
+    ASSERT_TRUE(sounds);
+    ASSERT_EQ(sounds->Sounds.size(), 3u);
+    EXPECT_TRUE(sounds->Sounds[0].Loop) << "the hum repeats";
+    // The grid level colours the face on the second child.
+    EXPECT_TRUE(pad->transform().GetChild(1)->gameObject().GetComponent<engine::Renderer>());
+  }
+
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20}, Layer("Ground"));
+  Player::PlayerController& ball = Ball({-2, 0.5f, -3}, true);
+  Frame();
+  ball.transform().SetPosition({-2, 0.5f, 0});
+  Frame();
+  const engine::Vec3 at = ball.transform().position();
+  EXPECT_NEAR(at.x, 2, 1e-3f);
+  EXPECT_NEAR(at.z, 1, 1e-3f) << "in front of pad B, outside its trigger";
+  Run(1);
+  EXPECT_NEAR(ball.transform().position().x, 2, 0.05f) << "and it stays there";
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f) << "resting on the floor";
 }
 
 }  // namespace
