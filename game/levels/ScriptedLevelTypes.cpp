@@ -11,6 +11,7 @@
 #include "game/levels/Level10Teleport.h"
 #include "game/levels/Level11GemCollector.h"
 #include "game/levels/Level11Spawner.h"
+#include "game/levels/Level12Spawner.h"
 
 namespace Game {
 
@@ -55,6 +56,12 @@ void RegisterScriptedLevelTypes(engine::Registry& r) {
       .Field("FinishObject", &Level11Spawner::FinishObject)
       .Method("AddScriptToPlayer", &Level11Spawner::AddScriptToPlayer);
   r.Register<Level11GemCollector>("Level11GemCollector");
+
+  r.Register<Level12Spawner>("Level12Spawner")
+      .Field("TeleporterPrefab", &Level12Spawner::TeleporterPrefab)
+      .Field("GridSizeX", &Level12Spawner::GridSizeX)
+      .Field("GridSizeY", &Level12Spawner::GridSizeY)
+      .Field("SpaceBetween", &Level12Spawner::SpaceBetween);
 }
 
 }  // namespace Game

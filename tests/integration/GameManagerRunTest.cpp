@@ -100,8 +100,13 @@ TEST_F(GameManagerRunTest, WinsKeepTheBestResultAndAddUpThePointsToSpend) {
     EXPECT_NEAR(entry.at("Time").get<double>(), a.bestTime, 1e-6);
     EXPECT_TRUE(entry.at("Unlocked").get<bool>());
     EXPECT_EQ(save.record.at("Points"), a.toSpend);
-    // Level 1 is the last of the build: nothing after it is unlocked or added.
-    EXPECT_EQ(save.record.at("LevelDataArray").size(), 2u);
+    // The record held no levels: it gains Level 1 and, when the build has one, the next level,
+    // unlocked, and nothing beyond.
+    const bool hasNext = BuildSceneCount() > 2;
+    ASSERT_EQ(save.record.at("LevelDataArray").size(), hasNext ? 3u : 2u);
+    if (hasNext) {
+      EXPECT_TRUE(save.record.at("LevelDataArray").at(2).at("Unlocked").get<bool>());
+    }
 
     System::LoadingSystem::Instance->Restart();
     ASSERT_TRUE(WaitForBall());

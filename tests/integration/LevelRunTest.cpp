@@ -19,6 +19,8 @@ using namespace runtest;
 
 namespace {
 
+constexpr const char* kEndingLevel = "scenes/levels/Level 10.scene";
+
 // Rolls to the right, off the meadow and into the drop.
 constexpr const char* kFall = R"([{"at": 2.5, "axis": "Horizontal", "value": 1}])";
 
@@ -43,9 +45,13 @@ TEST_F(GameRunTest, TheAutopilotWinsEveryLevelAndTheSaveHoldsTheResult) {
     ASSERT_EQ(Play(), 0) << "level " << level;
 
     const auto report = Report();
+    SCOPED_TRACE(report["sceneName"].get<std::string>());
     EXPECT_EQ(report["result"], "won") << "level " << level;
     EXPECT_EQ(report["scene"], level);
-    EXPECT_EQ(report["window"], "Win");
+    // The ending level is won at its portal, which leads to the ending area, not the win window.
+    if (report["sceneName"] != kEndingLevel) {
+      EXPECT_EQ(report["window"], "Win");
+    }
     const int points = report["points"];
     const double time = report["levelTime"];
     EXPECT_GT(points, 0) << "level " << level;
@@ -177,11 +183,11 @@ TEST_F(GameRunTest, AnAdvertPutsUpItsCardForItsTime) {
 
 TEST_F(GameRunTest, ALevelTheBuildDoesNotHaveIsAUsageError) {
   app::Options o = Options();
-  o.level = 2;  // the menu and Level 1 only
+  o.level = BuildSceneCount();  // one past the last level
   try {
     Start(o);
     FAIL() << "the run started";
   } catch (const app::UsageError& e) {
-    EXPECT_NE(std::string(e.what()).find("--level 2"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("--level " + std::to_string(*o.level)), std::string::npos) << e.what();
   }
 }
