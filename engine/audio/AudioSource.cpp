@@ -52,10 +52,18 @@ void AudioSource::PlayDelayed(float delay) {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-  if (!Playable(oneShot) || !IsActiveAndEnabled() || !Module()) return;
-  Voice v{module_->CreateVoice(), oneShot, volumeScale};
+  StartOneShot({0, oneShot, volumeScale, std::nullopt, std::nullopt});
+}
+
+void AudioSource::PlayOneShotAt(const std::shared_ptr<AudioClip>& oneShot, float ownVolume, float ownPitch) {
+  StartOneShot({0, oneShot, 1, ownVolume, ownPitch});
+}
+
+void AudioSource::StartOneShot(Voice v) {
+  if (!Playable(v.clip) || !IsActiveAndEnabled() || !Module()) return;
+  v.id = module_->CreateVoice();
   if (!v.id) return;  // out of OpenAL sources: the sound is dropped
-  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(oneShot)));
+  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(v.clip)));
   Apply(v, false);
   alSourcePlay(v.id);
   oneShots_.push_back(std::move(v));
@@ -126,8 +134,8 @@ void AudioSource::Tick(double now) {
 }
 
 void AudioSource::Apply(const Voice& voice, bool isMain) const {
-  alSourcef(voice.id, AL_GAIN, NonNegative(volume * voice.volumeScale));
-  alSourcef(voice.id, AL_PITCH, NonNegative(pitch));
+  alSourcef(voice.id, AL_GAIN, NonNegative(voice.ownVolume.value_or(volume * voice.volumeScale)));
+  alSourcef(voice.id, AL_PITCH, NonNegative(voice.ownPitch.value_or(pitch)));
   alSourcei(voice.id, AL_LOOPING, isMain && loop ? AL_TRUE : AL_FALSE);
 }
 

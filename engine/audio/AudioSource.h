@@ -35,6 +35,9 @@ class AudioSource : public Behaviour {
   void PlayDelayed(float delay);
   // Plays a clip once over whatever is playing, at volume × volumeScale and this pitch.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+  // Plays a clip once over whatever is playing at its own volume and pitch, which later
+  // changes to this source's volume and pitch leave alone (the listener volume still applies).
+  void PlayOneShotAt(const std::shared_ptr<AudioClip>& oneShot, float ownVolume, float ownPitch);
   // Ends the current sound, a pending delayed play and every one-shot.
   void Stop();
   // Whether the current sound, a one-shot or a pending delayed play is under way.
@@ -52,10 +55,12 @@ class AudioSource : public Behaviour {
     unsigned id = 0;  // OpenAL source
     std::shared_ptr<AudioClip> clip;
     float volumeScale = 1;
+    std::optional<float> ownVolume, ownPitch;  // in place of the source's settings
   };
 
   AudioModule* Module();
   void StartMain();
+  void StartOneShot(Voice voice);
   // End of frame: start a due delayed play, push settings, drop finished one-shots.
   void Tick(double now);
   void Apply(const Voice& voice, bool isMain) const;
