@@ -65,6 +65,14 @@ TEST_F(MinimapTest, AGroundPointOnTheCameraAxisSitsAtThePictureCentreWhateverIts
       EXPECT_NEAR(at.x, 128, 1e-3) << "height " << height << (orthographic ? " orthographic" : " perspective");
       EXPECT_NEAR(at.y, 128, 1e-3) << "height " << height;
     }
+    // Off the axis too, the marker is where the ball's ground point is.
+    const engine::Vec2 ground = map.MarkerPosition({7, 0, -1});
+    EXPECT_GT(glm::length(ground - engine::Vec2(128, 128)), 10);
+    for (const float height : {0.5f, 7.5f}) {
+      const engine::Vec2 at = map.MarkerPosition({7, height, -1});
+      EXPECT_NEAR(at.x, ground.x, 1e-3) << "height " << height;
+      EXPECT_NEAR(at.y, ground.y, 1e-3) << "height " << height;
+    }
     map.Scale = {0.5f, 2};
     map.Offset = {10, -20};
     const engine::Vec2 scaled = map.MarkerPosition({4, 3, -3});
