@@ -2,7 +2,9 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/Material.h"
+#include "game/elements/Button.h"
 #include "game/elements/Crate.h"
+#include "game/elements/Door.h"
 #include "game/elements/EnemyController.h"
 #include "game/elements/EnemySystem.h"
 #include "game/elements/Flag.h"
@@ -59,6 +61,27 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("Cycle", &Platform::Cycle)
       .Field("MovePoints", &Platform::MovePoints)
       .Field("EaseType", &Platform::EaseType);
+
+  // "Button" names the UI's button in scene files.
+  using Prefabs::Elements::Button::Button;
+  r.Register<Button>("PressureButton")
+      .Field("DefaultPosY", &Button::DefaultPosY)
+      .Field("PressedPosY", &Button::PressedPosY)
+      .Field("PushSpeed", &Button::PushSpeed)
+      .Field("EaseType", &Button::EaseType)
+      .Field("OnPushedEvent", &Button::OnPushedEvent)
+      .Field("OnReleasedEvent", &Button::OnReleasedEvent);
+
+  using Prefabs::Elements::Door::Door;
+  r.Register<Door>("Door")
+      .Field("DoorTransform", &Door::DoorTransform)
+      .Field("ClosePos", &Door::ClosePos)
+      .Field("OpenPos", &Door::OpenPos)
+      .Field("Open", &Door::Open)
+      .Field("SlideSpeed", &Door::SlideSpeed)
+      .Field("EaseType", &Door::EaseType)
+      .Method("OpenDoor", &Door::OpenDoor)
+      .Method("CloseDoor", &Door::CloseDoor);
 
   using Elements::Teleporter::Teleporter;
   r.Register<Teleporter>("Teleporter")
