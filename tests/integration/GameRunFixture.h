@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "HeadlessRunOptions.h"
 #include "app/GameRun.h"
 #include "engine/core/Engine.h"
@@ -22,7 +24,9 @@ class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data = fs::temp_directory_path() / (std::string("ferrolune-run-") + info->test_suite_name() + "-" + info->name());
+    // Per process too: other checkouts on the machine run the same tests at the same time.
+    data = fs::temp_directory_path() / (std::string("ferrolune-run-") + info->test_suite_name() + "-" + info->name() +
+                                         "-" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
   }
