@@ -571,7 +571,9 @@ void GLRenderer::DrawCamera(Camera& camera) {
   items_.clear();
   for (const DrawItem& it : candidates_)
     if (frustum.Sees(it.center, it.extents)) items_.push_back(it);
-  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+  // The submission order breaks every tie, so this sort is as stable as a stable one, and it
+  // needs no buffer.
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.renderer != b.renderer && a.distance != b.distance)
@@ -819,8 +821,13 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
 }
 
 void GLRenderer::Present() {
-  // An offscreen window shows nothing: the frame stays in its target for screenshots.
-  if (!frame_.fbo || window_.headless()) return;
+  // An offscreen window shows nothing: the frame stays in its target for screenshots. It
+  // waits for the frame as a display would, so frames never queue up unfinished.
+  if (!frame_.fbo) return;
+  if (window_.headless()) {
+    glFinish();
+    return;
+  }
   const glm::ivec2 d = window_.DrawableSize();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

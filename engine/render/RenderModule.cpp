@@ -64,7 +64,9 @@ void RenderModule::Render() {
     engine->world().ForEachObjectOfType<Camera>([&cameras](Camera& c) {
       if (c.enabled()) cameras.push_back(&c);
     });
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth, in creation order among equals (an insertion sort: a few cameras, no buffer).
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+      for (std::size_t j = i; j > 0 && cameras[j - 1]->depth > cameras[j]->depth; --j) std::swap(cameras[j - 1], cameras[j]);
     bool post = false;
     for (Camera* c : cameras) {
       try {
@@ -82,8 +84,8 @@ void RenderModule::Render() {
     } catch (const std::exception& e) {
       Report(e.what());
     }
-  } else {
-    painters_.Invoke(overlay_);
+  } else if (!window_ || window_->drawing()) {
+    painters_.Invoke(overlay_);  // the null renderer's overlay, for tests that read it
   }
   overlay_.Clear();
   ++framesRendered_;
