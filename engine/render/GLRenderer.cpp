@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -458,25 +459,58 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
   });
 }
 
-// Fills the shadow map from the light; returns the light's clip matrix.
-Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q) {
-  EnsureShadowMap(q.shadowMapSize);
+namespace {
+
+// Casters this far outside the view, towards the light, still throw shadows into it.
+constexpr float kCasterMargin = 25;
+
+}  // namespace
+
+// Fills the shadow map from the light; returns the light's clip matrix. The map covers what
+// the camera sees of the shadow receivers in the shadowed box (the shadow distance each way
+// around a point half of it ahead of the camera), at the preset's texel size: a view that
+// sees less draws a smaller map. The covered square grows in whole metres, so it does not
+// change size with every move of the camera.
+Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const Vec3& lightDir, const QualityPreset& q) {
   const float range = q.shadowDistance;
-  const Vec3 camPos = camera.transform().position();
-  const Vec3 camForward = camera.transform().forward();
-  Vec3 center = camPos + camForward * (range * 0.5f);
+  const Vec3 sliceCenter = camera.transform().position() + camera.transform().forward() * (range * 0.5f);
+  const float sliceRadius = range;
+  // The receivers in view, clipped to the shadowed box.
+  const Frustum view(viewProj);
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const DrawItem& it : candidates_)
+    if (it.renderer->receiveShadows && !it.transparent && view.Sees(it.center, it.extents)) {
+      lo = glm::min(lo, it.center - it.extents);
+      hi = glm::max(hi, it.center + it.extents);
+    }
+  lo = glm::max(lo, sliceCenter - Vec3(sliceRadius));
+  hi = glm::min(hi, sliceCenter + Vec3(sliceRadius));
+  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) lo = hi = sliceCenter;
+
   const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAt(center - lightDir * range * 2.0f, center, up);
-  // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
-  const float texel = range * 2.0f / static_cast<float>(q.shadowMapSize);
-  const Vec4 lc = lightView * Vec4(center, 1);
-  center = Vec3(glm::inverse(lightView) * Vec4(std::floor(lc.x / texel) * texel, std::floor(lc.y / texel) * texel, lc.z, 1));
-  lightView = glm::lookAt(center - lightDir * range * 2.0f, center, up);
-  const Mat4 lightVP = glm::ortho(-range, range, -range, range, 0.1f, range * 5.0f) * lightView;
+  const Mat4 axes = glm::lookAt(Vec3(0), lightDir, up);  // light space, through the origin
+  Vec3 llo(std::numeric_limits<float>::max()), lhi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    const Vec3 l = Vec3(axes * Vec4(corner, 1));
+    llo = glm::min(llo, l);
+    lhi = glm::max(lhi, l);
+  }
+  // A square of whole metres; its centre snapped to whole texels so edges do not crawl.
+  const float half = std::max(1.0f, std::ceil(std::max(lhi.x - llo.x, lhi.y - llo.y) * 0.5f));
+  const float presetTexel = q.shadowDistance * 2.0f / static_cast<float>(q.shadowMapSize);
+  const int size = std::clamp(static_cast<int>(std::ceil(half * 2.0f / presetTexel / 64.0f)) * 64, 64, q.shadowMapSize);
+  EnsureShadowMap(size);
+  shadowTexelSize_ = 1.0f / static_cast<float>(size);
+  const float texel = half * 2.0f / static_cast<float>(size);
+  const Vec2 mid{std::floor((llo.x + lhi.x) * 0.5f / texel) * texel, std::floor((llo.y + lhi.y) * 0.5f / texel) * texel};
+  // Light-space z runs towards the viewer of lookAt: the near side faces the light.
+  const float nearZ = lhi.z + kCasterMargin, farZ = llo.z;
+  const Mat4 lightVP = glm::ortho(mid.x - half, mid.x + half, mid.y - half, mid.y + half, -nearZ, -farZ) * axes;
   const Frustum lightBox(lightVP);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
+  glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -555,10 +589,10 @@ void GLRenderer::DrawCamera(Camera& camera) {
 
   const QualityPreset& q = QualitySettings::current();
   if (light && light->shadows != LightShadows::None && q.shadowMapSize > 0) {
-    f.shadowMatrix = DrawShadowMap(camera, f.lightDir, q);
+    f.shadowMatrix = DrawShadowMap(camera, viewProj, f.lightDir, q);
     f.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     f.shadowSamples = light->shadows == LightShadows::Hard ? 1 : q.shadowSamples;
-    f.shadowTexel = Vec2(1.0f / static_cast<float>(q.shadowMapSize));
+    f.shadowTexel = Vec2(shadowTexelSize_);
   }
   if (!shadowTex_) EnsureShadowMap(1);  // the samplers always have a depth texture to read
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);

@@ -66,13 +66,14 @@ class GLRenderer {
   void BakeSkyGradient(const EnvironmentSettings& env);
   struct DrawItem;
   void CollectRenderers(World& world, const Camera& camera, int targetHeight);
-  Mat4 DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q);
+  Mat4 DrawShadowMap(const Camera& camera, const Mat4& viewProj, const Vec3& lightDir, const QualityPreset& q);
   void DrawWorldText(World& world, const Camera& camera, const FrameData& f);
 
   Window& window_;
   Target scene_, frame_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
+  float shadowTexelSize_ = 1;  // of the map as last drawn, in its 0 … 1 coordinates
   unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, textVao_ = 0, textVbo_ = 0;
   std::shared_ptr<Texture> white_;
   std::shared_ptr<Texture> skyGradient_;
