@@ -348,17 +348,22 @@ void GLRenderer::EnsureShadowMap(int size) {
   glReadBuffer(GL_NONE);
 }
 
-void GLRenderer::BeginFrame(int width, int height, bool postProcessing) {
+void GLRenderer::BeginFrame(int width, int height, bool postProcessing, bool keepFrame) {
   screenW_ = std::max(width, 1);
   screenH_ = std::max(height, 1);
   const float scale = QualitySettings::renderScale();
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenW_) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenH_) * scale)));
-  // At full scale without effects the 3D view is drawn straight into the frame: no copy.
+  // A window's frame that need not be read back is drawn straight into the window; at full
+  // scale without effects the 3D view is drawn straight into the frame. No copies then.
+  const glm::ivec2 drawable = window_.DrawableSize();
+  toWindow_ = !keepFrame && !window_.headless() && drawable.x == screenW_ && drawable.y == screenH_;
+  windowTarget_ = {0, 0, 0, screenW_, screenH_};
   direct_ = sw == screenW_ && sh == screenH_ && !postProcessing;
   if (direct_) DestroyTarget(scene_);
   else EnsureTarget(scene_, sw, sh, true);
-  EnsureTarget(frame_, screenW_, screenH_, direct_);
+  if (toWindow_) DestroyTarget(frame_);
+  else EnsureTarget(frame_, screenW_, screenH_, direct_);
   // Cleared to black by the first camera that does not clear it itself, or at the end.
   sceneNeedsClear_ = true;
   stats_ = {};
@@ -803,9 +808,9 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
   // scaling blit on software rasterisers).
   if (direct_) {
     // Drawn in place (effects that turned up after BeginFrame wait for the next frame).
-  } else if (profile.AnyActive() || scene_.width != frame_.width || scene_.height != frame_.height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glViewport(0, 0, frame_.width, frame_.height);
+  } else if (profile.AnyActive() || scene_.width != Frame().width || scene_.height != Frame().height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, Frame().fbo);
+    glViewport(0, 0, Frame().width, Frame().height);
     auto post = Shader::Find("post");
     Shader& s = *post;
     const int v = (profile.motionBlur.active ? Shader::kMotionBlur : 0) | (profile.depthOfField.active ? Shader::kDepthOfField : 0) |
@@ -826,7 +831,7 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
     SetFloat(s, "u_motionBlur", mb.active ? std::clamp(mb.intensity, 0.0f, 1.0f) : 0.0f, v);
     SetFloat(s, "u_motionClamp", std::max(mb.clamp, 0.0f), v);
     const auto& dof = profile.depthOfField;
-    const float scale = static_cast<float>(scene_.width) / static_cast<float>(frame_.width);
+    const float scale = static_cast<float>(scene_.width) / static_cast<float>(Frame().width);
     SetVec4(s, "u_dof", dof.active ? Vec4(dof.focusDistance, dof.aperture, dof.focalLength, dof.maxBlur * scale) : Vec4(0), v);
     const auto& ca = profile.colorAdjustments;
     SetFloat(s, "u_exposure", ca.postExposure, v);
@@ -837,18 +842,18 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
     const auto& vg = profile.vignette;
     SetVec4(s, "u_vignetteColor", vg.color.ToVec4(), v);
     SetVec4(s, "u_vignette", vg.active ? Vec4(vg.center, std::clamp(vg.intensity, 0.0f, 1.0f), std::clamp(vg.smoothness, 0.01f, 1.0f)) : Vec4(0), v);
-    SetFloat(s, "u_aspect", static_cast<float>(frame_.width) / static_cast<float>(frame_.height), v);
+    SetFloat(s, "u_aspect", static_cast<float>(Frame().width) / static_cast<float>(Frame().height), v);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats_.drawCalls;
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Frame().fbo);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, Frame().width, Frame().height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-  glViewport(0, 0, frame_.width, frame_.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, Frame().fbo);
+  glViewport(0, 0, Frame().width, Frame().height);
   DrawOverlay(overlay);
   glDepthMask(GL_TRUE);
   frameReady_ = true;
@@ -857,6 +862,10 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
 void GLRenderer::Present() {
   // An offscreen window shows nothing: the frame stays in its target for screenshots. It
   // waits for the frame as a display would, so frames never queue up unfinished.
+  if (toWindow_) {
+    window_.SwapBuffers();
+    return;
+  }
   if (!frame_.fbo) return;
   if (window_.headless()) {
     glFinish();
@@ -877,7 +886,7 @@ void GLRenderer::DrawOverlay(const Overlay& overlay) {
   auto ui = Shader::Find("ui");
   Shader& s = *ui;
   glUseProgram(s.Program());
-  SetVec2(s, "u_screenSize", Vec2(static_cast<float>(frame_.width), static_cast<float>(frame_.height)));
+  SetVec2(s, "u_screenSize", Vec2(static_cast<float>(Frame().width), static_cast<float>(Frame().height)));
   SetInt(s, "u_texture", 0);
   SetBlend(true);
   glDisable(GL_DEPTH_TEST);
@@ -925,7 +934,7 @@ void GLRenderer::DrawOverlay(const Overlay& overlay) {
 }
 
 bool GLRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-  if (!frameReady_ || !frame_.fbo) return false;
+  if (!FrameReadable()) return false;
   width = frame_.width;
   height = frame_.height;
   rgba.resize(static_cast<std::size_t>(width) * height * 4);

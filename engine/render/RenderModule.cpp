@@ -58,7 +58,7 @@ void RenderModule::OnWindowClosing() {
 void RenderModule::Render() {
   Engine* engine = Engine::TryCurrent();
   if (gl_ && engine) {
-    gl_->BeginFrame(Screen::width(), Screen::height(), PostProcessVolume::Blend().AnyActive());
+    gl_->BeginFrame(Screen::width(), Screen::height(), PostProcessVolume::Blend().AnyActive(), keepFrames_ || screenshotPending_);
     std::vector<Camera*>& cameras = cameras_;
     cameras.clear();
     engine->world().ForEachObjectOfType<Camera>([&cameras](Camera& c) {
@@ -89,7 +89,8 @@ void RenderModule::Render() {
   }
   overlay_.Clear();
   ++framesRendered_;
-  if (screenshotPending_) WriteRequestedScreenshot();
+  // A frame drawn straight into the window cannot be read: the next one is kept for it.
+  if (screenshotPending_ && (!gl_ || gl_->FrameReadable())) WriteRequestedScreenshot();
 }
 
 // F12: a time-stamped PNG in the data folder (the working folder when there is none).
