@@ -100,7 +100,8 @@ void RegisterUiTypes(Registry& registry) {
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-      .Field("match", &CanvasScaler::matchWidthOrHeight);
+      .Field("match", &CanvasScaler::matchWidthOrHeight)
+      .Field("safeSize", &CanvasScaler::safeSize);
   registry.Register<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
