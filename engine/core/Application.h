@@ -14,6 +14,13 @@ class Application {
   static std::string version();
   static bool isHeadless();
   static void Quit();
+
+  // Whether the window has the player's attention, and whether it is minimised. The platform
+  // and scripted input report changes; every engine starts focused and shown.
+  static bool isFocused();
+  static bool isMinimized();
+  static void SetFocused(bool focused);
+  static void SetMinimized(bool minimized);
 };
 
 }  // namespace engine

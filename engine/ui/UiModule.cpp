@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -101,6 +102,16 @@ void UiModule::BeginFrame() {
   UpdateLayout();
   if (!readInput || !InputModule::Current()) return;
   for (const Touch& touch : Input::touches()) Pointer(touch.fingerId, touch.position, touch.phase);
+  Hover(Input::mousePosition());
+  navigation_.Update();
+}
+
+void UiModule::Hover(const Vec2& mousePosition) {
+  auto* over = dynamic_cast<Selectable*>(FindPressTarget(mousePosition));
+  if (over == hovered_.Get()) return;
+  if (Selectable* old = hovered_.Get()) old->SetHovered(false);
+  hovered_ = over;
+  if (over) over->SetHovered(true);
 }
 
 void UiModule::Render() { ConnectRenderer(); }
@@ -109,7 +120,7 @@ void UiModule::UpdateLayout() { ui::LayoutCanvases(); }
 
 void UiModule::Paint(Overlay& overlay) {
   UpdateLayout();
-  ui::PaintCanvases(overlay);
+  ui::PaintCanvases(overlay, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
 }
 
 Graphic* UiModule::Raycast(const Vec2& p) { return ui::RaycastCanvases(p); }
@@ -123,6 +134,7 @@ void UiModule::Pointer(int pointerId, const Vec2& position, TouchPhase phase) {
   auto it = pointers_.find(pointerId);
   switch (phase) {
     case TouchPhase::Began: {
+      navigation_.PointerPressed();
       if (it != pointers_.end()) Up(it->second, true);  // a lost end: start over
       PointerState s;
       s.data.pointerId = pointerId;

@@ -27,6 +27,11 @@ struct EnumNames<CanvasScaler::ScreenMatchMode> {
   static constexpr const char* names[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
 };
 template <>
+struct EnumNames<Selectable::Navigation> {
+  static constexpr bool defined = true;
+  static constexpr const char* names[] = {"Automatic", "None"};
+};
+template <>
 struct EnumNames<Image::Type> {
   static constexpr bool defined = true;
   static constexpr const char* names[] = {"Simple", "Filled"};
@@ -133,6 +138,7 @@ void RegisterUiTypes(Registry& registry) {
       .Field("interactable", &Selectable::interactable)
       .Field("transition", &Selectable::transition)
       .Field("colors", &Selectable::colors)
+      .Field("navigation", &Selectable::navigation)
       .Field("targetGraphic", &Selectable::targetGraphic);
   registry.Register<Button, Selectable>("Button").Field("onClick", &Button::onClick);
   registry.Register<Slider, Selectable>("Slider")

@@ -1,5 +1,6 @@
 #include "game/ingame/GameGUISystem.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -63,9 +64,22 @@ void GameGUISystem::OnDestroy() {
 }
 
 void GameGUISystem::Update() {
+  PauseWhenAway();
   if (!engine::Input::backKeyDown() || LoadingCoverShown()) return;
   if (const auto& action = Current().OnReturn) action();
   PlaySound(SOUND_BACK);
+}
+
+void GameGUISystem::PauseWhenAway() {
+  const bool focused = engine::Application::isFocused() && !engine::Application::isMinimized();
+  // Lost during a scene change, the pause waits for the level to run.
+  if (_hadFocus && !focused) _pauseWhenPlaying = true;
+  if (focused) _pauseWhenPlaying = false;
+  _hadFocus = focused;
+  if (_pauseWhenPlaying && CurrentActiveWindow == Window::Main && !LoadingCoverShown()) {
+    _pauseWhenPlaying = false;
+    Main.OpenPause();
+  }
 }
 
 // A scene change is under way: like the buttons below the cover, the windows take no back key.

@@ -26,6 +26,8 @@ class GameMain : public GUIBase, public IReturnable {
 
   // Shows the new total and pops the points panel.
   void RefreshPanelPoints(std::int32_t points);
+  // What the pause button does: the pause window over a frozen level.
+  void OpenPause();
 
   static void Describe(engine::RecordFields<GameMain>& f) {
     DescribeBase(f);
@@ -34,9 +36,6 @@ class GameMain : public GUIBase, public IReturnable {
     f.Field("TextPoints", &GameMain::TextPoints);
     f.Field("MobileTouch", &GameMain::MobileTouch);
   }
-
- private:
-  void OpenPause();
 };
 
 }  // namespace GUI::Game
