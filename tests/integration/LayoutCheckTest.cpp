@@ -17,6 +17,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutCheck.h"
@@ -150,4 +153,30 @@ TEST_F(LayoutCheckTest, FailsOnThePortraitLayoutOfCanvasesWithoutASafeBox) {
   engine::Screen::Set(w, h);
   ASSERT_FALSE(problems.empty());
   EXPECT_NE(problems.front().find("AdvertCard/Panel leaves the screen"), std::string::npos) << Join(problems);
+}
+
+// A hint board's words read against the board behind them (large text: 3:1), in every level.
+TEST_F(LayoutCheckTest, HintBoardsReadAgainstTheirBoards) {
+  app::Options o = Options();
+  o.frames = 100000;
+  Start(o);
+  auto& scenes = run->engine().scenes();
+  int boards = 0;
+  for (int level = 1; level < scenes.sceneCountInBuildSettings(); ++level) {
+    scenes.LoadScene(level);
+    for (engine::Transform* root : run->engine().world().Roots())
+      for (engine::WorldText* text : root->gameObject().GetComponentsInChildren<engine::WorldText>(true)) {
+        const engine::Transform* sign = text->transform().parent();
+        const auto* board = sign ? sign->Find("Board") : nullptr;
+        const auto* look = board ? board->gameObject().GetComponent<engine::Renderer>() : nullptr;
+        if (!look || !look->sharedMaterial()) continue;
+        ++boards;
+        const engine::Color back = look->sharedMaterial()->color();
+        const float contrast = engine::ui::ContrastRatio(
+            engine::ui::RelativeLuminance(text->color.r, text->color.g, text->color.b),
+            engine::ui::RelativeLuminance(back.r, back.g, back.b));
+        EXPECT_GE(contrast, 3.0f) << "level " << level << ": \"" << text->text << "\"";
+      }
+  }
+  EXPECT_GT(boards, 0);
 }
