@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -94,6 +95,9 @@ void UiModule::ConnectRenderer() {
   render->AddOverlayPainter([weak](Overlay& overlay) {
     if (auto self = weak.lock(); self && *self) (*self)->Paint(overlay);
   });
+  render->ScreenshotSaved.Subscribe([weak](const std::filesystem::path&) {
+    if (auto self = weak.lock(); self && *self) (*self)->note_.Show("Screenshot saved", Time::unscaledTime());
+  });
   painterConnected_ = true;
 }
 
@@ -121,7 +125,10 @@ void UiModule::UpdateLayout() { ui::LayoutCanvases(); }
 void UiModule::Paint(Overlay& overlay) {
   UpdateLayout();
   ui::PaintCanvases(overlay, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
+  note_.Paint(overlay, Time::unscaledTime());
 }
+
+const std::string& UiModule::noteShown() const { return note_.shown(Time::unscaledTime()); }
 
 Graphic* UiModule::Raycast(const Vec2& p) { return ui::RaycastCanvases(p); }
 

@@ -25,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Navigation.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/ScreenNote.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
@@ -68,6 +69,10 @@ class UiModule : public EngineModule {
   // name (scripted input); false when there is none.
   bool PressButton(const std::string& objectName);
 
+  // The note over every canvas ("Screenshot saved" after F12), and the text it shows now.
+  ScreenNote& note() { return note_; }
+  const std::string& noteShown() const;
+
   // The keyboard and gamepad focus.
   UiNavigation& navigation() { return navigation_; }
   const UiNavigation& navigation() const { return navigation_; }
@@ -95,6 +100,7 @@ class UiModule : public EngineModule {
   bool painterConnected_ = false;
   std::map<int, PointerState> pointers_;
   UiNavigation navigation_;
+  ScreenNote note_;
   Ref<Selectable> hovered_;
   std::shared_ptr<UiModule*> self_;
 };

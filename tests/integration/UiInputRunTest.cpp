@@ -6,6 +6,8 @@
 #include <string>
 
 #include "GameRunFixture.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/ui/UiModule.h"
 
 using namespace runtest;
 
@@ -69,4 +71,24 @@ TEST_F(UiInputRunTest, LosingTheFocusDuringPlayOpensThePauseWindow) {
   // Back in focus, the game stays paused until the player resumes it.
   const auto back = Run(R"([{"at": 0.5, "key": "Return"}, {"at": 4, "focus": false}, {"at": 4.5, "focus": true}])", 330);
   EXPECT_EQ(back["window"], "Pause");
+}
+
+// F12 leaves a PNG in the data folder and says so on the screen for a moment.
+TEST_F(UiInputRunTest, AScreenshotSaysItWasSaved) {
+  app::Options o = Options();
+  o.frames = 100000;
+  Start(o);
+  ASSERT_TRUE(Frames(5));
+  auto* ui = engine::UiModule::Current();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->noteShown(), "");
+  run->engine().FindModule<engine::PlatformModule>()->ScreenshotRequested.Invoke();
+  ASSERT_TRUE(Frames(1));
+  int shots = 0;
+  for (const auto& entry : fs::directory_iterator(data))
+    shots += entry.path().filename().string().starts_with("screenshot-") && entry.path().extension() == ".png";
+  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(ui->noteShown(), "Screenshot saved");
+  ASSERT_TRUE(Frames(150));
+  EXPECT_EQ(ui->noteShown(), "") << "the note goes after a moment";
 }
