@@ -61,7 +61,8 @@ class AudioModule : public EngineModule {
   // output is a real device.
   std::vector<float> RenderSamples(int frames);
 
-  // OpenAL objects alive now: sources of sounding voices, and buffers of clips still in use.
+  // OpenAL objects alive now: sources of sounding voices, and buffers of decoded clips still
+  // in use (streamed clips hold a small ring of their own per voice).
   int voiceCount() const { return voices_; }
   int bufferCount() const { return static_cast<int>(buffers_.size()); }
 
@@ -81,8 +82,13 @@ class AudioModule : public EngineModule {
     unsigned id = 0;
   };
   void PruneBuffers();
+<<<<<<< HEAD
   // Follows the window: paused while it is minimised.
   void FollowWindow();
+=======
+  // Keeps streamed sounds fed while the loopback device mixes ahead.
+  void PumpStreams();
+>>>>>>> main
 
   AudioOptions options_;
   std::unique_ptr<Device> device_;

@@ -15,6 +15,7 @@
 // mouse is highlighted; keys and gamepad buttons move a focus (Navigation.h).
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,10 @@ class UiModule : public EngineModule {
   void Pointer(int pointerId, const Vec2& position, TouchPhase phase);
   // Whether a pointer is down (went down and has not ended).
   bool IsPointerDown(int pointerId) const { return pointers_.contains(pointerId); }
+  // Whether a pointer went down on an interactable control (a button, slider or list): such
+  // a touch belongs to the UI for its whole life, the frame in which it ends included, and
+  // game code that reads touches leaves it alone.
+  bool IsPointerOnControl(int pointerId) const;
 
   // The topmost graphic that catches pointers at a screen position, or null.
   Graphic* Raycast(const Vec2& screenPosition);
@@ -89,6 +94,7 @@ class UiModule : public EngineModule {
     Ref<Component> drag;
     bool eligibleForClick = false;
     bool inside = false;
+    bool onControl = false;
   };
 
   void ConnectRenderer();
@@ -99,9 +105,13 @@ class UiModule : public EngineModule {
 
   bool painterConnected_ = false;
   std::map<int, PointerState> pointers_;
+<<<<<<< HEAD
   UiNavigation navigation_;
   ScreenNote note_;
   Ref<Selectable> hovered_;
+=======
+  std::set<int> endedOnControl_;  // this frame
+>>>>>>> main
   std::shared_ptr<UiModule*> self_;
 };
 

@@ -65,8 +65,12 @@ class GameGUISystem : public engine::Behaviour {
 
  private:
   IReturnable& Current();
+<<<<<<< HEAD
   static bool LoadingCoverShown();
   void PauseWhenAway();
+=======
+  static bool SceneLoading();
+>>>>>>> main
 
   engine::Subscription _pointSubscription = 0;
   engine::Ref<Player::PlayerController> _player;
