@@ -82,13 +82,10 @@ class AudioModule : public EngineModule {
     unsigned id = 0;
   };
   void PruneBuffers();
-<<<<<<< HEAD
   // Follows the window: paused while it is minimised.
   void FollowWindow();
-=======
   // Keeps streamed sounds fed while the loopback device mixes ahead.
   void PumpStreams();
->>>>>>> main
 
   AudioOptions options_;
   std::unique_ptr<Device> device_;

@@ -129,14 +129,12 @@ void UiModule::Paint(Overlay& overlay) {
   note_.Paint(overlay, Time::unscaledTime());
 }
 
-<<<<<<< HEAD
 const std::string& UiModule::noteShown() const { return note_.shown(Time::unscaledTime()); }
-=======
+
 bool UiModule::IsPointerOnControl(int pointerId) const {
   const auto it = pointers_.find(pointerId);
   return it != pointers_.end() ? it->second.onControl : endedOnControl_.contains(pointerId);
 }
->>>>>>> main
 
 Graphic* UiModule::Raycast(const Vec2& p) { return ui::RaycastCanvases(p); }
 

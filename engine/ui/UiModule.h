@@ -105,13 +105,10 @@ class UiModule : public EngineModule {
 
   bool painterConnected_ = false;
   std::map<int, PointerState> pointers_;
-<<<<<<< HEAD
   UiNavigation navigation_;
   ScreenNote note_;
   Ref<Selectable> hovered_;
-=======
   std::set<int> endedOnControl_;  // this frame
->>>>>>> main
   std::shared_ptr<UiModule*> self_;
 };
 

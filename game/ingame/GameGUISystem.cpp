@@ -64,36 +64,27 @@ void GameGUISystem::OnDestroy() {
 }
 
 void GameGUISystem::Update() {
-<<<<<<< HEAD
   PauseWhenAway();
-  if (!engine::Input::backKeyDown() || LoadingCoverShown()) return;
-=======
   if (!engine::Input::backKeyDown() || SceneLoading()) return;
->>>>>>> main
   if (const auto& action = Current().OnReturn) action();
   PlaySound(SOUND_BACK);
 }
 
-<<<<<<< HEAD
 void GameGUISystem::PauseWhenAway() {
   const bool focused = engine::Application::isFocused() && !engine::Application::isMinimized();
   // Lost during a scene change, the pause waits for the level to run.
   if (_hadFocus && !focused) _pauseWhenPlaying = true;
   if (focused) _pauseWhenPlaying = false;
   _hadFocus = focused;
-  if (_pauseWhenPlaying && CurrentActiveWindow == Window::Main && !LoadingCoverShown()) {
+  if (_pauseWhenPlaying && CurrentActiveWindow == Window::Main && !SceneLoading()) {
     _pauseWhenPlaying = false;
     Main.OpenPause();
   }
 }
 
-// A scene change is under way: like the buttons below the cover, the windows take no back key.
-bool GameGUISystem::LoadingCoverShown() {
-=======
 // While the cover comes in and the scene loads, the windows take no back key; once the level
 // runs, also under the cover sliding out, the back key acts as the windows' buttons do.
 bool GameGUISystem::SceneLoading() {
->>>>>>> main
   const auto* loading = System::LoadingSystem::Instance.Get();
   return loading && loading->IsLoading();
 }

@@ -65,12 +65,8 @@ class GameGUISystem : public engine::Behaviour {
 
  private:
   IReturnable& Current();
-<<<<<<< HEAD
-  static bool LoadingCoverShown();
-  void PauseWhenAway();
-=======
   static bool SceneLoading();
->>>>>>> main
+  void PauseWhenAway();
 
   engine::Subscription _pointSubscription = 0;
   engine::Ref<Player::PlayerController> _player;
