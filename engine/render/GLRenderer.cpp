@@ -437,7 +437,7 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
   const float pixelsPerUnit =
       static_cast<float>(targetHeight) * 0.5f /
       (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
-                           : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+                           : std::tan(glm::radians(camera.effectiveFieldOfView()) * 0.5f));
   int order = 0;
   world.ForEachObjectOfType<Renderer>([&](Renderer& renderer) {
     Renderer* r = &renderer;

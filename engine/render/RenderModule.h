@@ -61,6 +61,9 @@ class RenderModule : public EngineModule {
 
   GLRenderer* gl() { return gl_.get(); }
 
+  // Raised after an F12 screenshot was written, with its file (the UI shows a note).
+  Event<const std::filesystem::path&> ScreenshotSaved;
+
  private:
   void WriteRequestedScreenshot();
   void Report(const std::string& problem);
