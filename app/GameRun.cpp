@@ -99,6 +99,10 @@ bool GameRun::Frame() {
     error_ = *error;
     return false;
   }
+  if (const auto& error = runtime_.render->fatalError()) {
+    error_ = *error;
+    return false;
+  }
   if (const auto& error = engine_->world().hookError()) {
     error_ = *error;
     return false;

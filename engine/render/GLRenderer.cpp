@@ -660,7 +660,8 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
     std::shared_ptr<Font> font;
     try {
       font = Font::Default(t->bold);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      problems_.push_back(e.what());  // reported once, which stops the run
       continue;
     }
     const float size = static_cast<float>(std::max(t->fontSize, 4));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class RenderModule : public EngineModule {
   int framesRendered() const { return framesRendered_; }
 
   GLRenderer* gl() { return gl_.get(); }
+  // The first problem met while drawing (a shader that does not compile), as one line: the
+  // game cannot be shown as made. The ones after it go to stderr.
+  const std::optional<std::string>& fatalError() const { return fatalError_; }
 
  private:
   void WriteRequestedScreenshot();
@@ -71,6 +75,7 @@ class RenderModule : public EngineModule {
   Subscription closingSub_ = 0;
   bool screenshotPending_ = false;
   std::string lastProblem_;
+  std::optional<std::string> fatalError_;
   int framesRendered_ = 0;
 };
 

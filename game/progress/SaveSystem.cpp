@@ -114,7 +114,7 @@ std::optional<SaveData> SaveSystem::Load() {
     using Kind = engine::FileReadError::Kind;
     if (e.kind() == Kind::Missing) return std::nullopt;
     // Too large is content that was read and is not a save; anything else was never read.
-    if (e.kind() != Kind::TooLarge) Block(path, "save file " + path.string() + " " + e.what());
+    if (e.kind() != Kind::TooLarge) Block(path, "save file " + path.string() + ": " + e.what());
     return std::nullopt;
   }
   try {

@@ -3,6 +3,7 @@
 // offscreen frame, a fresh data folder per test.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,9 @@ class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data = fs::temp_directory_path() / (std::string("ferrolune-run-") + info->test_suite_name() + "-" + info->name());
+    // The process id keeps runs of the same test on one machine (other checkouts) apart.
+    data = fs::temp_directory_path() / ("ferrolune-run-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                                        info->name());
     fs::remove_all(data);
     fs::create_directories(data);
   }
