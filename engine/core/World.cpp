@@ -41,6 +41,7 @@ void World::ReportHookError(const Component& c, const char* hook, const std::exc
 }
 
 void World::Register(GameObject& object) {
+  ComponentsChanged();
   object.world_ = this;
   object.registered_ = true;
   for (auto& c : object.components_)
@@ -176,6 +177,7 @@ void World::OnParentChanged(Transform& transform, Transform* oldParent) {
 }
 
 void World::OnComponentAdded(Component& component) {
+  ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     b->updateIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
@@ -266,6 +268,7 @@ void World::DestroyImmediate(GameObject& object) {
   if (!object.IsAlive()) return;
   TearDown(object);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  ComponentsChanged();
 }
 
 void World::FlushDestroys() {
@@ -285,6 +288,7 @@ void World::FlushDestroys() {
       }
       c->MarkDestroyed();
       std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ComponentsChanged();
     }
     std::vector<GameObject*> objects;
     objects.swap(pendingDestroy_);
@@ -294,7 +298,10 @@ void World::FlushDestroys() {
       removed = true;
     }
   }
-  if (removed) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  if (removed) {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+    ComponentsChanged();
+  }
   if (frameListDirty_) {
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
@@ -306,6 +313,7 @@ void World::UnloadScene(int sceneIndex) {
   for (GameObject* go : RootObjectsOfScene(sceneIndex))
     if (go->IsAlive()) TearDown(*go);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  ComponentsChanged();
   std::erase_if(pendingDestroy_, [](GameObject* go) { return !go->IsAlive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->IsAlive(); });
   if (frameListDirty_) {
@@ -320,6 +328,7 @@ void World::Clear() {
   for (Transform* t : roots)
     if (t->IsAlive()) TearDown(t->gameObject());
   objects_.clear();
+  ComponentsChanged();
   roots_.clear();
   behaviours_.clear();
   startQueue_.clear();

@@ -76,6 +76,7 @@ class RenderModule : public EngineModule {
   bool screenshotPending_ = false;
   std::string lastProblem_;
   std::optional<std::string> fatalError_;
+  std::vector<Camera*> cameras_;  // this frame's, reused
   int framesRendered_ = 0;
 };
 

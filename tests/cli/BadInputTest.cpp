@@ -18,6 +18,7 @@ using clitest::RunTest;
 namespace fs = std::filesystem;
 
 const fs::path kRepro = fs::path(FERROLUNE_TEST_FIXTURES) / "repro";
+const fs::path kSceneCorpus = fs::path(FERROLUNE_TEST_FIXTURES) / ".." / "fuzz" / "corpus" / "scene";
 const std::string kLevel = "scenes/levels/Level 1.scene";
 
 using CommandLineTest = RunTest;
@@ -123,7 +124,7 @@ TEST_F(BrokenContentTest, StopsWithOneLineNamingTheFile) {
 TEST_F(BrokenContentTest, DeepNestingAndMultiplyingPrefabsAreRefusedNamingTheFile) {
   const fs::path assets = CopyAssets();
   fs::remove(assets / kLevel);
-  fs::copy_file(kRepro / "deep_children_40000.scene", assets / kLevel);
+  fs::copy_file(kSceneCorpus / "deep_children_40000.scene", assets / kLevel);
   ExpectOneLine(Run({"--assets", assets.string(), "--data-dir", data.string(), "--level", "1", "--frames", "300"}),
                 1, {kLevel, "nested more than"});
 
