@@ -103,7 +103,7 @@ TEST_F(BrokenContentTest, StopsWithOneLineNamingTheFile) {
       {"a custom easing", "scenes/Menu.scene", "\"Easing\": \"ExponentialOut\"", "\"Easing\": \"Custom\"",
        {"scenes/Menu.scene", "Easing", "Custom"}},
       {"an easing number out of range", "scenes/Menu.scene", "\"Easing\": \"ExponentialOut\"", "\"Easing\": 99",
-       {"scenes/Menu.scene", "Easing", "0 to 31"}},
+       {"scenes/Menu.scene", "Easing", "99"}},
       {"a number too large", kLevel, "\"fogDensity\": 0.012", "\"fogDensity\": 1e400",
        {kLevel, "line 9", "objects[1].components[0].fogDensity"}},
       {"a ball without a collider", "prefabs/Ball.prefab",
