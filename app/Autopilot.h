@@ -5,6 +5,7 @@
 // once the ball is within the path's radius of it.
 
 #include <cstddef>
+#include <string>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Object.h"
@@ -25,6 +26,8 @@ class Autopilot : public engine::EngineModule {
   explicit Autopilot(engine::Engine& engine) : engine_(engine) {}
 
   void BeginFrame() override;
+  // The level that runs has no demo path to follow (its scene path), or empty.
+  const std::string& levelWithoutPath() const { return levelWithoutPath_; }
 
  private:
   void Release();
@@ -34,6 +37,7 @@ class Autopilot : public engine::EngineModule {
   engine::Ref<Player::DemoPath> path_;
   std::size_t next_ = 0;
   bool steering_ = false;
+  std::string levelWithoutPath_;
 };
 
 }  // namespace app

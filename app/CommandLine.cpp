@@ -40,6 +40,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      // An empty path would mean the working folder, or be ignored: never what was meant.
+      if (args[i + 1].empty()) throw UsageError(a + " needs a value, not an empty one");
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
