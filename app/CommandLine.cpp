@@ -22,6 +22,7 @@ std::string UsageText() {
          "  --assets DIR           the assets folder\n"
          "  --data-dir DIR         the folder for the save file, preferences and screenshots\n"
          "  --level N              start build index N once the menu's singletons are up\n"
+         "  --scene FILE           play a scene file from anywhere as the level after the build's last\n"
          "  --headless             no window: offscreen rendering, or none\n"
          "  --screen WxH           window or offscreen size (default 1280x720)\n"
          "  --frames N             quit after N frames\n"
@@ -52,6 +53,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--level") {
       o.level = Number<int>(a, value());
       if (*o.level < 0) throw UsageError("--level must be 0 or more");
+    } else if (a == "--scene") {
+      o.scene = value();
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--screen") {
@@ -83,6 +86,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }
   }
+  if (o.level && !o.scene.empty()) throw UsageError("--level and --scene cannot be combined");
   return o;
 }
 

@@ -16,6 +16,8 @@ struct Options {
   std::filesystem::path assets;
   std::filesystem::path dataDir;
   std::optional<int> level;
+  // A scene file from anywhere, played as the level after the build's own (test levels).
+  std::filesystem::path scene;
   bool headless = false;
   int width = 1280;
   int height = 720;
