@@ -38,6 +38,9 @@ engine::Vec2 Steer(const engine::Vec3& velocityChange, const engine::Vec3& right
 
 // How fast a held ball is pulled back to its point: metres per second per metre off it.
 constexpr float kHoldGain = 3.0f;
+// The deceleration the ball plans for when it rolls up to a point where it will wait (well
+// inside what its force gives), in metres per second squared.
+constexpr float kBraking = 3.0f;
 
 }  // namespace
 
@@ -56,8 +59,7 @@ void Autopilot::BeginFrame() {
   const engine::Vec3 position = player->transform().position();
   Advance(position);
   const Player::DemoWait* wait = waiting_ ? path_->WaitAt(next_) : nullptr;
-  const engine::Vec3 wanted = wait ? Hold(*wait, position)
-                                   : FlatDirection(path_->Waypoints[next_] - position) * path_->Speed;
+  const engine::Vec3 wanted = wait ? Hold(*wait, position) : Approach(position);
   const engine::Vec3 change = wanted - Flat(player->body().velocity());
   const engine::Vec2 axes = Steer(change, FlatDirection(rig->transform().right()), FlatDirection(rig->transform().forward()));
   engine::Input::SetVirtualAxis("Horizontal", axes.x);
@@ -77,6 +79,14 @@ void Autopilot::Advance(const engine::Vec3& position) {
     }
     ++next_;
   }
+}
+
+engine::Vec3 Autopilot::Approach(const engine::Vec3& position) const {
+  const engine::Vec3 toPoint = Flat(path_->Waypoints[next_] - position);
+  float speed = path_->Speed;
+  // Slow enough to stop at a point where the ball is to wait.
+  if (path_->WaitAt(next_)) speed = std::min(speed, std::sqrt(2 * kBraking * glm::length(toPoint)));
+  return FlatDirection(toPoint) * speed;
 }
 
 void Autopilot::BeginWait(const Player::DemoWait& wait) {

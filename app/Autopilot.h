@@ -3,7 +3,8 @@
 // frame, before the behaviours read input, it steers the ball's velocity towards the next
 // waypoint at the path's speed, in the camera rig's frame, and moves on to the next waypoint
 // once the ball is within the path's radius of it. At a waypoint with a wait it holds the ball
-// on the spot (or on the spot carried by what it rides) until the wait is over.
+// on the spot (or on the spot carried by what it rides) until the wait is over, braking on
+// the way in so as not to overshoot it.
 
 #include <cstddef>
 
@@ -34,6 +35,8 @@ class Autopilot : public engine::EngineModule {
   void Release();
   // Moves on past every waypoint the ball has reached whose wait, if any, is over.
   void Advance(const engine::Vec3& position);
+  // The velocity towards the next waypoint, braking for one with a wait.
+  engine::Vec3 Approach(const engine::Vec3& position) const;
   void BeginWait(const Player::DemoWait& wait);
   bool WaitOver(const Player::DemoWait& wait) const;
   // The velocity that holds the ball at the waited-for point, carried along when riding.

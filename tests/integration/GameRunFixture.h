@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "HeadlessRunOptions.h"
 #include "app/GameRun.h"
 #include "engine/core/Engine.h"
@@ -22,7 +24,9 @@ class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data = fs::temp_directory_path() / (std::string("ferrolune-run-") + info->test_suite_name() + "-" + info->name());
+    // The process id keeps runs of the same test in other checkouts on this machine apart.
+    data = fs::temp_directory_path() / (std::string("ferrolune-run-") + std::to_string(::getpid()) + "-" +
+                                        info->test_suite_name() + "-" + info->name());
     fs::remove_all(data);
     fs::create_directories(data);
   }
