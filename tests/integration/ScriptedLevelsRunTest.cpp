@@ -40,10 +40,11 @@ constexpr const char* kGrid = "scenes/levels/Bonus/Level 12.scene";
 class ScriptedLevelsRunTest : public GameRunTest {
  protected:
   // The level at this path, played until its ball rolls; its build index.
-  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false) {
+  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false, bool draw = false) {
     const int index = BuildIndexOf(path);
     EXPECT_GT(index, 0) << path << " is not in the build";
     app::Options o = Options();
+    o.noRender = !draw;
     o.level = index;
     o.seed = seed;
     o.autopilot = autopilot;
@@ -175,8 +176,8 @@ TEST_F(ScriptedLevelsRunTest, TheSameSeedLaysOutTheSameGridAnotherSeedAnother) {
 }
 
 TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt) {
-  StartLevel(kGrid);
-  Frames(90);
+  StartLevel(kGrid, 0, false, true);
+  Frames(75);  // the ball is looked for a second after the start
   auto& map = The<Minimap::MinimapSystem>();
   ASSERT_TRUE(map.tracking());
   auto& hud = GUI::Game::GameGUISystem::Instance->Main;
