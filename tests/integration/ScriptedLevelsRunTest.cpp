@@ -201,9 +201,9 @@ TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt)
   EXPECT_NEAR(marker.x, expected.x, 2.0);
   EXPECT_NEAR(marker.y, expected.y, 2.0);
   EXPECT_GT(marker.x, 0);
-  EXPECT_LT(marker.x, 240);
+  EXPECT_LT(marker.x, 224);
   EXPECT_GT(marker.y, 0);
-  EXPECT_LT(marker.y, 240);
+  EXPECT_LT(marker.y, 224);
 }
 
 }  // namespace
