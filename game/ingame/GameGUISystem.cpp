@@ -1,7 +1,6 @@
 #include "game/ingame/GameGUISystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -91,10 +90,7 @@ void GameGUISystem::PlaySound(int index) {
 }
 
 void GameGUISystem::PlaySoundOver(int index) {
-  if (!SoundController) return;
-  const Audio::SoundData* sound = SoundController->SoundAt(index);
-  if (!sound || !sound->Clip) return;
-  SoundController->AudioSource->PlayOneShot(sound->Clip, engine::Random::Range(sound->Volume.x, sound->Volume.y));
+  if (SoundController) SoundController->PlayOver(SoundController->SoundAt(index));
 }
 
 void GameGUISystem::Pop(engine::Transform& target, float factor) {

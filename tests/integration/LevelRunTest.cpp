@@ -23,6 +23,8 @@ using namespace runtest;
 
 namespace {
 
+constexpr const char* kEndingLevel = "scenes/levels/Level 10.scene";
+
 // Rolls to the right, off the meadow and into the drop.
 constexpr const char* kFall = R"([{"at": 2.5, "axis": "Horizontal", "value": 1}])";
 
@@ -57,7 +59,10 @@ TEST_P(EveryLevelTest, TheAutopilotWinsEveryLevelInOrderAndTheSaveHoldsTheResult
     const auto report = Report();
     ASSERT_EQ(report["result"], "won") << name << " is not won by the autopilot";
     EXPECT_EQ(report["scene"], level);
-    EXPECT_EQ(report["window"], "Win");
+    // The ending level is won at its portal, which leads to the ending area, not the win window.
+    if (report["sceneName"] != kEndingLevel) {
+      EXPECT_EQ(report["window"], "Win");
+    }
     const int points = report["points"];
     const double time = report["levelTime"];
     EXPECT_GT(points, 0) << name;
