@@ -28,6 +28,9 @@ struct EngineOptions {
   // Asynchronous loads finish at the end of the frame they start in, so that runs on a fixed
   // frame time repeat exactly whatever the machine's speed.
   bool waitForLoads = false;
+  // Scene files from outside the assets folder, added to the build list after its own scenes
+  // (the tests' fixture levels).
+  std::vector<std::filesystem::path> extraScenes;
 };
 
 class Engine {

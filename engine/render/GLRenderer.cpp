@@ -768,7 +768,8 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
     Font* font = nullptr;
     try {
       font = Font::Default(t.bold).get();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      problems_.push_back(e.what());  // reported once, which stops the run
       return;
     }
     const WorldText::Glyphs& glyphs = GlyphsOf(t, *font);

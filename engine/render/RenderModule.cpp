@@ -37,6 +37,10 @@ RenderModule::RenderModule(Window* window, PlatformModule* platform) : window_(w
 void RenderModule::Report(const std::string& problem) {
   if (problem == lastProblem_) return;
   lastProblem_ = problem;
+  if (!fatalError_) {
+    fatalError_ = "renderer: " + problem;
+    return;
+  }
   std::fprintf(stderr, "renderer: %s\n", problem.c_str());
 }
 

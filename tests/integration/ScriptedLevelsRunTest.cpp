@@ -39,14 +39,16 @@ constexpr const char* kGrid = "scenes/levels/Bonus/Level 12.scene";
 
 class ScriptedLevelsRunTest : public GameRunTest {
  protected:
-  // The level at this path, played until its ball rolls; its build index.
-  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false) {
+  // The level at this path, played until its ball rolls; its build index. Drawn only when a
+  // test looks at pictures.
+  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false, bool drawn = false) {
     const int index = BuildIndexOf(path);
     EXPECT_GT(index, 0) << path << " is not in the build";
     app::Options o = Options();
     o.level = index;
     o.seed = seed;
     o.autopilot = autopilot;
+    o.noRender = !drawn;
     o.frames = 20000;
     Start(o);
     while (!Player::PlayerController::Instance || engine::Time::timeScale() != 1.0f)
@@ -175,7 +177,7 @@ TEST_F(ScriptedLevelsRunTest, TheSameSeedLaysOutTheSameGridAnotherSeedAnother) {
 }
 
 TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt) {
-  StartLevel(kGrid);
+  StartLevel(kGrid, 0, false, true);
   Frames(90);
   auto& map = The<Minimap::MinimapSystem>();
   ASSERT_TRUE(map.tracking());
