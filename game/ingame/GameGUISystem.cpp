@@ -1,7 +1,6 @@
 #include "game/ingame/GameGUISystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -63,16 +62,16 @@ void GameGUISystem::OnDestroy() {
 }
 
 void GameGUISystem::Update() {
-  if (!engine::Input::backKeyDown() || LoadingCoverShown()) return;
+  if (!engine::Input::backKeyDown() || SceneLoading()) return;
   if (const auto& action = Current().OnReturn) action();
   PlaySound(SOUND_BACK);
 }
 
-// A scene change is under way: like the buttons below the cover, the windows take no back key.
-bool GameGUISystem::LoadingCoverShown() {
+// While the cover comes in and the scene loads, the windows take no back key; once the level
+// runs, also under the cover sliding out, the back key acts as the windows' buttons do.
+bool GameGUISystem::SceneLoading() {
   const auto* loading = System::LoadingSystem::Instance.Get();
-  const engine::Canvas* cover = loading ? loading->Loading.CanvasObj.Get() : nullptr;
-  return cover && cover->enabled() && cover->gameObject().activeInHierarchy();
+  return loading && loading->IsLoading();
 }
 
 IReturnable& GameGUISystem::Current() {
@@ -91,10 +90,7 @@ void GameGUISystem::PlaySound(int index) {
 }
 
 void GameGUISystem::PlaySoundOver(int index) {
-  if (!SoundController) return;
-  const Audio::SoundData* sound = SoundController->SoundAt(index);
-  if (!sound || !sound->Clip) return;
-  SoundController->AudioSource->PlayOneShot(sound->Clip, engine::Random::Range(sound->Volume.x, sound->Volume.y));
+  if (SoundController) SoundController->PlayOver(SoundController->SoundAt(index));
 }
 
 void GameGUISystem::Pop(engine::Transform& target, float factor) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "engine/core/Json.h"
 
 namespace runtest {
 
@@ -19,6 +20,12 @@ inline app::Options HeadlessRunOptions(const std::filesystem::path& dataDir) {
   o.height = 180;
   o.fixedDeltaTime = 1.0f / 60.0f;
   return o;
+}
+
+// The number of levels in the build: every scene after the menu.
+inline int BuildLevelCount() {
+  const auto build = engine::ReadJsonFile(std::filesystem::path(FERROLUNE_SOURCE_ASSETS) / "build.json", "build.json");
+  return static_cast<int>(build.at("scenes").size()) - 1;
 }
 
 }  // namespace runtest

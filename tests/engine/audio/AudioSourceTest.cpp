@@ -102,6 +102,23 @@ TEST_F(AudioSourceTest, OneShotsFollowTheirSourcesVolume) {
   EXPECT_NEAR(Rms(Render(0.1), 2048) / full, 0.25, 0.02);
 }
 
+// A sound played over the next click: the click's volume and pitch, set on the source just
+// after, leave it as it was started.
+TEST_F(AudioSourceTest, AOneShotAtItsOwnVolumeAndPitchKeepsThem) {
+  auto& source = Source();
+  source.PlayOneShot(Sine(1, 0.4f));
+  const double full = Rms(Render(0.1), kSettle);
+  source.Stop();
+
+  source.PlayOneShotAt(Sine(0.4f, 0.4f), 0.5f, 2);  // lasts 0.2 s at pitch 2
+  source.volume = 0.25f;
+  source.pitch = 0.5f;
+  engine->RunFrame();
+  const auto out = Render(0.4);
+  EXPECT_NEAR(Rms(out, kSettle, static_cast<std::size_t>(Frames(0.15))) / full, 0.5, 0.03);
+  EXPECT_LT(Rms(out, static_cast<std::size_t>(Frames(0.2)) + 200), 1e-4) << "over after 0.2 s";
+}
+
 TEST_F(AudioSourceTest, LoopRepeatsAndAPlainSoundEnds) {
   auto clip = Sine(0.1f, 0.4f);
   auto& looped = Source("looped");
