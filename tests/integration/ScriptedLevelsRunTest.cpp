@@ -40,10 +40,11 @@ constexpr const char* kGrid = "scenes/levels/Bonus/Level 12.scene";
 class ScriptedLevelsRunTest : public GameRunTest {
  protected:
   // The level at this path, played until its ball rolls; its build index.
-  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false) {
+  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false, bool drawing = false) {
     const int index = BuildIndexOf(path);
     EXPECT_GT(index, 0) << path << " is not in the build";
     app::Options o = Options();
+    o.noRender = !drawing;
     o.level = index;
     o.seed = seed;
     o.autopilot = autopilot;
@@ -175,7 +176,7 @@ TEST_F(ScriptedLevelsRunTest, TheSameSeedLaysOutTheSameGridAnotherSeedAnother) {
 }
 
 TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt) {
-  StartLevel(kGrid);
+  StartLevel(kGrid, 0, false, true);  // the picture is drawn
   Frames(90);
   auto& map = The<Minimap::MinimapSystem>();
   ASSERT_TRUE(map.tracking());
