@@ -17,6 +17,7 @@ struct Options {
   std::filesystem::path dataDir;
   std::optional<int> level;
   bool headless = false;
+  bool noRender = false;  // with headless: every system but drawing, no GL context
   int width = 1280;
   int height = 720;
   std::optional<std::int64_t> frames;

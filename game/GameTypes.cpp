@@ -14,6 +14,8 @@
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
+#include "game/levels/ScriptedLevelTypes.h"
+#include "game/menu/MenuTypes.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
 
@@ -74,6 +76,8 @@ void RegisterGameTypes(engine::Engine& engine) {
   Player::RegisterPlayerSkinLoader(engine);
   RegisterElementTypes(r);
   RegisterInGameTypes(r);
+  RegisterScriptedLevelTypes(r);
+  RegisterMenuTypes(r);
 }
 
 }  // namespace Game

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/StreamedVoice.h"
 
 namespace engine {
 
@@ -52,18 +53,20 @@ void AudioSource::PlayDelayed(float delay) {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-  StartOneShot({0, oneShot, volumeScale, std::nullopt, std::nullopt});
+  StartOneShot(oneShot, volumeScale, std::nullopt, std::nullopt);
 }
 
 void AudioSource::PlayOneShotAt(const std::shared_ptr<AudioClip>& oneShot, float ownVolume, float ownPitch) {
-  StartOneShot({0, oneShot, 1, ownVolume, ownPitch});
+  StartOneShot(oneShot, 1, ownVolume, ownPitch);
 }
 
-void AudioSource::StartOneShot(Voice v) {
-  if (!Playable(v.clip) || !IsActiveAndEnabled() || !Module()) return;
-  v.id = module_->CreateVoice();
+void AudioSource::StartOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                               std::optional<float> ownVolume, std::optional<float> ownPitch) {
+  if (!Playable(oneShot) || !IsActiveAndEnabled() || !Module()) return;
+  Voice v = StartVoice(oneShot, volumeScale, false);
   if (!v.id) return;  // out of OpenAL sources: the sound is dropped
-  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(v.clip)));
+  v.ownVolume = ownVolume;
+  v.ownPitch = ownPitch;
   Apply(v, false);
   alSourcePlay(v.id);
   oneShots_.push_back(std::move(v));
@@ -105,12 +108,38 @@ void AudioSource::OnDestroy() { Disconnect(); }
 void AudioSource::StartMain() {
   StopMain();
   if (!Playable(clip)) return;
-  Voice v{module_->CreateVoice(), clip, 1};
+  Voice v = StartVoice(clip, 1, true);
   if (!v.id) return;
-  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(clip)));
   Apply(v, true);
   alSourcePlay(v.id);
   main_ = std::move(v);
+}
+
+AudioSource::Voice AudioSource::StartVoice(const std::shared_ptr<AudioClip>& c, float volumeScale, bool isMain) {
+  Voice v{module_->CreateVoice(), c, volumeScale, nullptr, std::nullopt, std::nullopt};
+  if (!v.id) return v;
+  if (!c->streamed()) {
+    alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(c)));
+    return v;
+  }
+  try {
+    v.stream = std::make_unique<StreamedVoice>(*c, v.id, isMain && loop);
+  } catch (...) {
+    module_->DeleteVoice(v.id);
+    throw;
+  }
+  return v;
+}
+
+bool AudioSource::Pump(Voice& voice, bool isMain) {
+  if (voice.stream && !voice.stream->Pump(isMain && loop)) return false;
+  return VoicePlaying(voice);
+}
+
+void AudioSource::PumpStreams() {
+  if (main_ && main_->stream) main_->stream->Pump(loop);
+  for (Voice& v : oneShots_)
+    if (v.stream) v.stream->Pump(false);
 }
 
 void AudioSource::Tick(double now) {
@@ -120,11 +149,11 @@ void AudioSource::Tick(double now) {
   }
   // A finished sound gives its OpenAL source back: only sounding voices hold one.
   if (main_) {
-    if (VoicePlaying(*main_)) Apply(*main_, true);
+    if (Pump(*main_, true)) Apply(*main_, true);
     else StopMain();
   }
   std::erase_if(oneShots_, [this](Voice& v) {
-    if (VoicePlaying(v)) {
+    if (Pump(v, false)) {
       Apply(v, false);
       return false;
     }
@@ -136,7 +165,8 @@ void AudioSource::Tick(double now) {
 void AudioSource::Apply(const Voice& voice, bool isMain) const {
   alSourcef(voice.id, AL_GAIN, NonNegative(voice.ownVolume.value_or(volume * voice.volumeScale)));
   alSourcef(voice.id, AL_PITCH, NonNegative(voice.ownPitch.value_or(pitch)));
-  alSourcei(voice.id, AL_LOOPING, isMain && loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by rewinding its decoder, not through OpenAL.
+  alSourcei(voice.id, AL_LOOPING, isMain && loop && !voice.stream ? AL_TRUE : AL_FALSE);
 }
 
 bool AudioSource::VoicePlaying(const Voice& voice) const {
@@ -153,6 +183,7 @@ void AudioSource::StopMain() {
 
 void AudioSource::StopVoice(Voice& voice) {
   if (!voice.id) return;
+  voice.stream.reset();
   alSourceStop(voice.id);
   alSourcei(voice.id, AL_BUFFER, 0);
   module_->DeleteVoice(voice.id);

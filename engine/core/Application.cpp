@@ -9,6 +9,7 @@ std::filesystem::path Application::streamingAssetsPath() { return Engine::Curren
 std::filesystem::path Application::assetsPath() { return Engine::Current().resources().root(); }
 std::string Application::version() { return FERROLUNE_VERSION; }
 bool Application::isHeadless() { return Engine::Current().options().headless; }
+DeviceType Application::deviceType() { return DeviceType::Desktop; }
 void Application::Quit() { Engine::Current().Quit(); }
 
 }  // namespace engine

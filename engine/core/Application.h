@@ -6,6 +6,8 @@
 
 namespace engine {
 
+enum class DeviceType { Desktop, Handheld };
+
 class Application {
  public:
   static std::filesystem::path persistentDataPath();
@@ -13,6 +15,8 @@ class Application {
   static std::filesystem::path assetsPath();
   static std::string version();
   static bool isHeadless();
+  // What the program runs on; this build is the desktop one.
+  static DeviceType deviceType();
   static void Quit();
 };
 

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ProjectSettings.h"
@@ -122,8 +124,36 @@ std::unique_ptr<GameObject> SceneBuilder::BuildPrefabInstance(const Json& entry,
   ApplyObjectFields(*go, entry, scope, true);
   if (entry.contains("components")) ApplyComponents(*go, entry["components"], scope, true);
   if (entry.contains("children")) AddChildren(*go, entry["children"], scope, depth);
+  if (entry.contains("overrides")) ApplyOverrides(*go, entry["overrides"], scope, depth);
   c.object = savedObject;
   return go;
+}
+
+void SceneBuilder::ApplyOverrides(GameObject& instance, const Json& overrides, Scope& scope, int depth) {
+  ReadContext& c = scope.ctx;
+  c.field = "overrides";
+  if (!overrides.is_object()) c.Fail("expected an object of child paths");
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    // "Cap" or "Frame/Left Post": names of children, one level per step.
+    GameObject* target = &instance;
+    std::string_view path = it.key();
+    while (!path.empty()) {
+      const std::size_t slash = path.find('/');
+      Transform* child = target->transform().Find(path.substr(0, slash));
+      c.field = "overrides." + it.key();
+      if (!child) c.Fail("the template has no child \"" + std::string(path.substr(0, slash)) + "\"");
+      target = &child->gameObject();
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    if (!it.value().is_object()) c.Fail("expected an object entry");
+    const std::string savedObject = c.object;
+    c.object = target->name();
+    ApplyObjectFields(*target, it.value(), scope, false);
+    if (it.value().contains("components")) ApplyComponents(*target, it.value()["components"], scope, true);
+    if (it.value().contains("children")) AddChildren(*target, it.value()["children"], scope, depth);
+    c.object = savedObject;
+  }
+  c.field.clear();
 }
 
 void SceneBuilder::ApplyObjectFields(GameObject& go, const Json& entry, Scope& scope, bool isPrefabInstance) {
@@ -163,7 +193,8 @@ void SceneBuilder::ApplyObjectFields(GameObject& go, const Json& entry, Scope& s
       Vec3 s;
       Codec<Vec3>::Read(v, s, c);
       go.transform().SetLocalScale(s);
-    } else if (key == "components" || key == "children" || (isPrefabInstance && key == "prefab")) {
+    } else if (key == "components" || key == "children" ||
+               (isPrefabInstance && (key == "prefab" || key == "overrides"))) {
       // handled by the caller
     } else {
       c.Fail("unknown key");

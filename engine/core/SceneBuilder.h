@@ -49,6 +49,8 @@ class SceneBuilder {
   void ApplyObjectFields(GameObject& go, const Json& entry, Scope& scope, bool isPrefabInstance);
   void ApplyComponents(GameObject& go, const Json& components, Scope& scope, bool mergeByType);
   void AddChildren(GameObject& go, const Json& children, Scope& scope, int depth);
+  // A prefab instance's "overrides": fields and components of the template's children, by path.
+  void ApplyOverrides(GameObject& instance, const Json& overrides, Scope& scope, int depth);
   void Resolve(Scope& scope);
 
   const Registry& registry_;

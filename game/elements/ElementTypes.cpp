@@ -2,13 +2,17 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/Material.h"
+#include "game/elements/Button.h"
 #include "game/elements/Crate.h"
+#include "game/elements/Door.h"
 #include "game/elements/EnemyController.h"
 #include "game/elements/EnemySystem.h"
 #include "game/elements/Flag.h"
 #include "game/elements/InteractiveFoliage.h"
 #include "game/elements/Pickup.h"
+#include "game/elements/Platform.h"
 #include "game/elements/Spinner.h"
+#include "game/elements/Teleporter.h"
 #include "game/elements/Trigger.h"
 
 namespace Game {
@@ -49,6 +53,41 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("EnemyCountInTrigger", &EnemySystem::EnemyCountInTrigger)
       .Field("OnAllInTrigger", &EnemySystem::OnAllInTrigger)
       .Method("RegisterEnemyInTrigger", &EnemySystem::RegisterEnemyInTrigger);
+
+  using Elements::Platform::Platform;
+  r.Register<Platform>("Platform")
+      .Field("MoveSpeed", &Platform::MoveSpeed)
+      .Field("WaitTime", &Platform::WaitTime)
+      .Field("Cycle", &Platform::Cycle)
+      .Field("MovePoints", &Platform::MovePoints)
+      .Field("EaseType", &Platform::EaseType);
+
+  // "Button" names the UI's button in scene files.
+  using Prefabs::Elements::Button::Button;
+  r.Register<Button>("PressureButton")
+      .Field("DefaultPosY", &Button::DefaultPosY)
+      .Field("PressedPosY", &Button::PressedPosY)
+      .Field("PushSpeed", &Button::PushSpeed)
+      .Field("EaseType", &Button::EaseType)
+      .Field("OnPushedEvent", &Button::OnPushedEvent)
+      .Field("OnReleasedEvent", &Button::OnReleasedEvent);
+
+  using Prefabs::Elements::Door::Door;
+  r.Register<Door>("Door")
+      .Field("DoorTransform", &Door::DoorTransform)
+      .Field("ClosePos", &Door::ClosePos)
+      .Field("OpenPos", &Door::OpenPos)
+      .Field("Open", &Door::Open)
+      .Field("SlideSpeed", &Door::SlideSpeed)
+      .Field("EaseType", &Door::EaseType)
+      .Method("OpenDoor", &Door::OpenDoor)
+      .Method("CloseDoor", &Door::CloseDoor);
+
+  using Elements::Teleporter::Teleporter;
+  r.Register<Teleporter>("Teleporter")
+      .Field("Destination", &Teleporter::Destination)
+      .Field("DistanceOnSpawn", &Teleporter::DistanceOnSpawn)
+      .Property<engine::Vec3>("_maxSize", [](Teleporter& t, const engine::Vec3& v) { t.SetMaxSize(v); });
 }
 
 }  // namespace Game

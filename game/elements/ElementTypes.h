@@ -1,6 +1,6 @@
 #pragma once
-// Registers the level elements (zones, pickups, the goal flag, crates, foliage, enemies and
-// the gem's idle motion) and their authored fields for scene and prefab files.
+// Registers the level elements (zones, pickups, the goal flag, crates, foliage, enemies,
+// platforms, buttons, doors, teleporters and the gem's idle motion) and their authored fields for scene and prefab files.
 
 namespace engine {
 class Registry;

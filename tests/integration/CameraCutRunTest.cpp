@@ -45,8 +45,8 @@ TEST_F(GameRunTest, TheBallStandsStillWhileTheCutShowsThenRollsOnAsItWas) {
   // Given back as it was when the cut began, one physics step of steering at most before it.
   EXPECT_LT(glm::length(ball.body().velocity() - before), 0.3f);
 
+  // Rolls on over the bridge; holding "forward" alone no longer wins the level.
   const float z = ball.transform().position().z;
-  while (run->session().result() == app::AttemptResult::None) ASSERT_TRUE(run->Frame());
-  EXPECT_EQ(run->session().result(), app::AttemptResult::Won);
+  for (int i = 0; i < 120 && ball.transform().position().z < z + 5; ++i) ASSERT_TRUE(run->Frame());
   EXPECT_GT(ball.transform().position().z, z + 5);
 }

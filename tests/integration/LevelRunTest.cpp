@@ -23,6 +23,8 @@ using namespace runtest;
 
 namespace {
 
+constexpr const char* kEndingLevel = "scenes/levels/Level 10.scene";
+
 // Rolls to the right, off the meadow and into the drop.
 constexpr const char* kFall = R"([{"at": 2.5, "axis": "Horizontal", "value": 1}])";
 
@@ -32,36 +34,62 @@ const engine::OrderedJson& LevelEntry(const savetest::SaveLayers& save, int leve
 
 }  // namespace
 
-// Every level of the build is won by the autopilot, and the save file holds the result.
-TEST_F(GameRunTest, TheAutopilotWinsEveryLevelAndTheSaveHoldsTheResult) {
-  int levels = 0;
-  for (int level = 1; levels == 0 || level <= levels; ++level) {
+// Frames a second of wall-clock time; physics keeps its fixed step whatever the frame rate.
+class EveryLevelTest : public GameRunTest, public ::testing::WithParamInterface<int> {};
+
+// Every level of the build, played in order on one data folder, is won by the autopilot; the
+// save then holds every level unlocked with its best time and points, and all points earned.
+TEST_P(EveryLevelTest, TheAutopilotWinsEveryLevelInOrderAndTheSaveHoldsTheResults) {
+  const float fps = static_cast<float>(GetParam());
+  const int levels = BuildLevelCount();
+  ASSERT_GE(levels, 1);
+  int earned = 0;
+  for (int level = 1; level <= levels; ++level) {
     app::Options o = Options();
     o.level = level;
     o.autopilot = true;
-    o.frames = 7200;
+    o.fixedDeltaTime = 1.0f / fps;
+    o.frames = static_cast<std::int64_t>(300 * fps);  // the longest level takes 3 minutes
     o.report = data / "report.json";
     Start(o);
-    levels = run->engine().scenes().sceneCountInBuildSettings() - 1;
-    ASSERT_GE(levels, 1);
-    ASSERT_EQ(Play(), 0) << "level " << level;
+    ASSERT_EQ(run->engine().scenes().sceneCountInBuildSettings() - 1, levels);
+    const std::string name = run->engine().scenes().PathOf(level);
+    ASSERT_EQ(Play(), 0) << name << ": " << run->error();
 
     const auto report = Report();
-    EXPECT_EQ(report["result"], "won") << "level " << level;
+    ASSERT_EQ(report["result"], "won") << name << " is not won by the autopilot";
     EXPECT_EQ(report["scene"], level);
-    EXPECT_EQ(report["window"], "Win");
+    // The ending level is won at its portal, which leads to the ending area, not the win window.
+    if (report["sceneName"] != kEndingLevel) {
+      EXPECT_EQ(report["window"], "Win");
+    }
     const int points = report["points"];
     const double time = report["levelTime"];
-    EXPECT_GT(points, 0) << "level " << level;
-    EXPECT_GT(time, 0) << "level " << level;
+    EXPECT_GT(points, 0) << name;
+    EXPECT_GT(time, 0) << name;
+    earned += points;
 
     const auto save = savetest::DecodeSaveFile(data / "save.dat");
     const auto& entry = LevelEntry(save, level);
-    EXPECT_EQ(entry.at("Points"), points);
-    EXPECT_NEAR(entry.at("Time").get<double>(), time, 1e-6);
-    EXPECT_TRUE(entry.at("Unlocked").get<bool>());
+    EXPECT_EQ(entry.at("Points"), points) << name;
+    EXPECT_NEAR(entry.at("Time").get<double>(), time, 1e-6) << name;
+    if (level < levels) {
+      EXPECT_TRUE(LevelEntry(save, level + 1).at("Unlocked").get<bool>()) << "after " << name;
+    }
   }
+
+  const auto save = savetest::DecodeSaveFile(data / "save.dat");
+  for (int level = 1; level <= levels; ++level) {
+    const auto& entry = LevelEntry(save, level);
+    EXPECT_TRUE(entry.at("Unlocked").get<bool>()) << "level " << level;
+    EXPECT_GT(entry.at("Points").get<int>(), 0) << "level " << level;
+    EXPECT_GT(entry.at("Time").get<double>(), 0.01) << "level " << level;
+  }
+  EXPECT_EQ(save.record.at("TotalPoints"), earned);
+  EXPECT_EQ(save.record.at("Points"), earned);
 }
+INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(60, 30, 240),
+                         [](const auto& p) { return std::to_string(p.param) + "fps"; });
 
 TEST_F(GameRunTest, AFallLosesAndLeavesTheSaveAsItWas) {
   app::Options o = Options();
@@ -234,11 +262,13 @@ TEST_F(GameRunTest, AnIndexOutsideTheBuildDuringALoadLetsTheLevelStart) {
 
 TEST_F(GameRunTest, ALevelTheBuildDoesNotHaveIsAUsageError) {
   app::Options o = Options();
-  o.level = 2;  // the menu and Level 1 only
+  const int beyond = BuildLevelCount() + 1;
+  o.level = beyond;
+  const std::string option = "--level " + std::to_string(beyond);
   try {
     Start(o);
     FAIL() << "the run started";
   } catch (const app::UsageError& e) {
-    EXPECT_NE(std::string(e.what()).find("--level 2"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(option), std::string::npos) << e.what();
   }
 }

@@ -4,7 +4,8 @@
     python3 tools/elementmeshes/generate.py [assets-folder]
 
 Writes meshes/Gem.mesh (a faceted, flat-shaded gem), meshes/GrassTuft.mesh (a tuft of
-blades standing on the object's origin, which the grass shader bends by height) and
+blades standing on the object's origin, which the grass shader bends by height),
+meshes/Ring.mesh (a torus around the up axis, the teleporter's rim) and
 textures/Crate.png (planks with a frame). Front faces wind so that cross(b - a, c - a)
 points out of the mesh, as the engine's primitives do.
 """
@@ -110,6 +111,25 @@ def grass_tuft(path):
     m.write(path)
 
 
+def ring(path, radius=0.5, thickness=0.09, segments=48, sides=12):
+    """A smooth torus lying in the xz plane around the object's up axis: the teleporter rim."""
+    b = MeshBuilder()
+    for i in range(segments + 1):
+        u = 2 * math.pi * i / segments
+        cu, su = math.cos(u), math.sin(u)
+        for j in range(sides + 1):
+            v = 2 * math.pi * j / sides
+            cv, sv = math.cos(v), math.sin(v)
+            b.positions += [(radius + thickness * cv) * cu, thickness * sv, (radius + thickness * cv) * su]
+            b.normals += [cv * cu, sv, cv * su]
+            b.uvs += [i / segments, j / sides]
+    for i in range(segments):
+        for j in range(sides):
+            a, c = i * (sides + 1) + j, (i + 1) * (sides + 1) + j
+            b.indices += [a, a + 1, c, c, a + 1, c + 1]
+    b.write(path)
+
+
 def png(path, width, height, pixel):
     rows = bytearray()
     for y in range(height):
@@ -153,6 +173,7 @@ def main():
     (assets / "textures").mkdir(parents=True, exist_ok=True)
     gem(assets / "meshes" / "Gem.mesh")
     grass_tuft(assets / "meshes" / "GrassTuft.mesh")
+    ring(assets / "meshes" / "Ring.mesh")
     crate_texture(assets / "textures" / "Crate.png")
 
 

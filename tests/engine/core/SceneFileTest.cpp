@@ -61,6 +61,32 @@ TEST_F(CoreTest, PrefabInstancesTakeOverridesAndEventListsCallMethods) {
   EXPECT_EQ(runtime, 1);
 }
 
+TEST_F(CoreTest, PrefabInstancesOverrideTheirTemplatesChildrenByPath) {
+  auto roots = engine->scenes().builder().BuildScene(engine::ParseJson(R"({"objects": [
+      {"prefab": "prefabs/Button.prefab", "name": "B", "overrides": {"Cap": {"id": "cap", "position": [0, 2, 0],
+        "components": [{"type": "Recorder", "Label": "on the cap"}], "children": [{"name": "Knob"}]}}},
+      {"name": "User", "components": [{"type": "Recorder", "Other": {"ref": "cap"}}]}]})", "o.scene"), "o.scene");
+  ASSERT_EQ(roots.size(), 2u);
+  engine::Transform* cap = roots[0]->transform().Find("Cap");
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(cap->localPosition(), engine::Vec3(0, 2, 0));
+  ASSERT_NE(cap->gameObject().GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(cap->gameObject().GetComponent<Recorder>()->Label, "on the cap");
+  EXPECT_NE(cap->Find("Knob"), nullptr);
+  EXPECT_EQ(roots[1]->GetComponent<Recorder>()->Other.Get(), &cap->gameObject()) << "the override's id is the scene's";
+
+  for (const char* json : {R"({"objects": [{"prefab": "prefabs/Button.prefab", "overrides": {"Lid": {}}}]})",
+                           R"({"objects": [{"prefab": "prefabs/Button.prefab", "overrides": {"Cap/Knob": {}}}]})",
+                           R"({"objects": [{"prefab": "prefabs/Button.prefab", "overrides": ["Cap"]}]})"}) {
+    try {
+      engine->scenes().builder().BuildScene(engine::ParseJson(json, "o.scene"), "o.scene");
+      ADD_FAILURE() << "no error for " << json;
+    } catch (const engine::ContentError& e) {
+      EXPECT_THAT(std::string(e.what()), HasSubstr("overrides")) << e.what();
+    }
+  }
+}
+
 TEST_F(CoreTest, InstantiatePlacesAPrefabAndRunsItsHooks) {
   auto prefab = engine->resources().Load<engine::Prefab>("prefabs/Button.prefab");
   engine::GameObject& parent = world().CreateObject("Parent");

@@ -9,11 +9,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/elements/Button.h"
 #include "game/elements/Crate.h"
+#include "game/elements/Door.h"
 #include "game/elements/EnemyController.h"
 #include "game/elements/EnemySystem.h"
 #include "game/elements/Flag.h"
+#include "game/elements/Platform.h"
 #include "game/elements/Spinner.h"
+#include "game/elements/Teleporter.h"
 #include "game/elements/Trigger.h"
 
 namespace elementstest {
@@ -132,6 +136,74 @@ TEST_F(ElementPrefabTest, ASceneWiresAZoneToTheEnemyCounter) {
   Frame();
   ASSERT_TRUE(Enemy::EnemySystem::Instance);
   EXPECT_EQ(Enemy::EnemySystem::Instance->enemiesInTrigger(), 1);
+}
+
+TEST_F(ElementPrefabTest, AWiredButtonOpensItsDoorUnderTheBallAndClosesItBehind) {
+  auto roots = engine->scenes().builder().BuildScene(engine::ParseJson(R"({"objects": [
+      {"prefab": "prefabs/Door.prefab", "id": "door", "position": [0, 0, 6]},
+      {"prefab": "prefabs/Button.prefab", "overrides": {"Cap": {"components": [{"type": "PressureButton",
+        "OnPushedEvent": [{"target": {"ref": "door"}, "component": "Door", "method": "OpenDoor"}],
+        "OnReleasedEvent": [{"target": {"ref": "door"}, "component": "Door", "method": "CloseDoor"}]}]}}}
+    ]})", "gate.scene"), "gate.scene");
+  for (auto& root : roots) engine->world().Adopt(std::move(root));
+  auto* door = engine->world().Find("Door")->GetComponent<Prefabs::Elements::Door::Door>();
+  ASSERT_TRUE(door);
+  auto* button = engine->world().Find("Button")->GetComponentInChildren<Prefabs::Elements::Button::Button>();
+  ASSERT_TRUE(button);
+  EXPECT_NE(&button->gameObject(), &*engine->world().Find("Button")) << "the cap moves, the plate stays";
+  const float closed = door->DoorTransform->position().y;
+
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20}, Layer("Ground"));
+  Player::PlayerController& ball = Ball({0, 0.66f, 0}, true);
+  Run(1.5f);
+  EXPECT_TRUE(door->Open) << "pressed down within 1.25 s";
+  Run(1.2f);
+  EXPECT_NEAR(door->DoorTransform->position().y - closed, 2.2f, 1e-3f);
+  ball.transform().SetPosition({-5, 0.5f, 0});
+  Run(0.1f);
+  EXPECT_FALSE(door->Open) << "closing once the ball has left";
+}
+
+TEST_F(ElementPrefabTest, ThePlatformIsAKinematicGroundDeckWithItsSounds) {
+  auto& go = Make("Platform");
+  EXPECT_EQ(go.layer(), Layer("Ground")) << "the ball counts it as ground";
+  auto* body = go.GetComponent<engine::Rigidbody>();
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->isKinematic);
+  EXPECT_EQ(go.transform().localScale(), engine::Vec3(1)) << "riders keep their own scale";
+  ASSERT_TRUE(go.GetComponent<Elements::Platform::Platform>());
+  ASSERT_EQ(go.GetComponent<Audio::SoundController>()->Sounds.size(), 3u);
+}
+
+TEST_F(ElementPrefabTest, TheTeleporterPairSendsTheBallToTheOtherPadsFront) {
+  auto& pair = Make("Teleporter");
+  ASSERT_EQ(pair.transform().childCount(), 2);
+  auto* a = pair.transform().GetChild(0)->gameObject().GetComponent<Elements::Teleporter::Teleporter>();
+  auto* b = pair.transform().GetChild(1)->gameObject().GetComponent<Elements::Teleporter::Teleporter>();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->Destination.Get(), b);
+  EXPECT_EQ(b->Destination.Get(), a);
+  for (auto* pad : {a, b}) {
+    EXPECT_TRUE(pad->gameObject().GetComponent<engine::Collider>()->isTrigger);
+    auto* sounds = pad->gameObject().GetComponent<Audio::SoundController>();
+    ASSERT_TRUE(sounds);
+    ASSERT_EQ(sounds->Sounds.size(), 3u);
+    EXPECT_TRUE(sounds->Sounds[0].Loop) << "the hum repeats";
+    // The grid level colours the face on the second child.
+    EXPECT_TRUE(pad->transform().GetChild(1)->gameObject().GetComponent<engine::Renderer>());
+  }
+
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20}, Layer("Ground"));
+  Player::PlayerController& ball = Ball({-2, 0.5f, -3}, true);
+  Frame();
+  ball.transform().SetPosition({-2, 0.5f, 0});
+  Frame();
+  const engine::Vec3 at = ball.transform().position();
+  EXPECT_NEAR(at.x, 2, 1e-3f);
+  EXPECT_NEAR(at.z, 1, 1e-3f) << "in front of pad B, outside its trigger";
+  Run(1);
+  EXPECT_NEAR(ball.transform().position().x, 2, 0.05f) << "and it stays there";
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f) << "resting on the floor";
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// A sliding door: moves its panel (DoorTransform) between ClosePos and OpenPos, local
+// positions, at SlideSpeed on scaled time. OpenDoor and CloseDoor are for event lists wired in
+// the scene; either one interrupts a slide under way and starts from where the panel is.
+// Sound entry 0 plays on every open and on a close that follows a completed open.
+
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/foundation/CoroutineController.h"
+#include "game/foundation/EaseType.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace Audio {
+class SoundController;
+}
+
+namespace Prefabs::Elements::Door {
+
+class Door : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Transform> DoorTransform;
+  engine::Vec3 ClosePos{0, 0, 0};
+  engine::Vec3 OpenPos{0, 0, 0};
+  bool Open = false;
+  float SlideSpeed = 2.0f;
+  Math::EaseType EaseType = Math::EaseType::Linear;
+  engine::Event<> OnOpen;
+  engine::Event<> OnClose;
+
+  void Awake() override;
+
+  void OpenDoor();
+  void CloseDoor();
+
+  bool pressedCompletelyDown() const { return _pressedCompletelyDown; }
+
+ private:
+  void SlideDoor(const engine::Vec3& targetPos, bool open, std::function<void()> customOnComplete = {});
+
+  bool _pressedCompletelyDown = false;
+  Coroutine::CoroutineController::Ptr _coroutine;
+  engine::Ref<Audio::SoundController> _soundController;
+};
+
+}  // namespace Prefabs::Elements::Door
