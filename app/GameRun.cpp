@@ -63,6 +63,7 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
     throw UsageError("--level " + std::to_string(*options.level) + ": the build has scenes 0 to " +
                      std::to_string(scenes - 1));
   runtime_ = AddRuntime(*engine_, options);
+  runtime_.render->KeepFrames(!options.screenshot.empty());
   Game::RegisterGameTypes(*engine_);
   if (options.autopilot) engine_->AddModule<Autopilot>(*engine_);
   engine_->scenes().LoadScene(0);

@@ -81,7 +81,8 @@ struct AudioModule::Device {
 AudioModule::AudioModule(AudioOptions options) : options_(options), engine_(Engine::TryCurrent()) {
   options_.frequency = std::clamp(options_.frequency, 8000, 192000);
   auto device = std::make_unique<Device>();
-  if ((options_.useDevice && device->OpenDefault()) || device->OpenLoopback(options_.frequency)) {
+  if (!options_.output) {
+  } else if ((options_.useDevice && device->OpenDefault()) || device->OpenLoopback(options_.frequency)) {
     device_ = std::move(device);
     MakeCurrent();
   } else {

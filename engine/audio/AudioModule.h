@@ -30,6 +30,8 @@ struct AudioOptions {
   // Loopback only: mix (and drop) each frame's worth of samples in EndFrame. Tests that
   // render samples themselves turn it off so frames do not consume the sound.
   bool renderEachFrame = true;
+  // False opens no output at all: every source stays silent (runs that neither draw nor play).
+  bool output = true;
 };
 
 class AudioModule : public EngineModule {

@@ -54,6 +54,10 @@ class RenderModule : public EngineModule {
   void RenderCamera(Camera& camera);
   // Frames presented so far.
   int framesRendered() const { return framesRendered_; }
+  // Keeps every frame readable for SaveScreenshot and CaptureFrame. Off (the default), a
+  // window's frames go straight into the window, saving a copy each; headless frames are
+  // always kept.
+  void KeepFrames(bool keep) { keepFrames_ = keep; }
 
   GLRenderer* gl() { return gl_.get(); }
 
@@ -70,6 +74,7 @@ class RenderModule : public EngineModule {
   Subscription screenshotSub_ = 0;
   Subscription closingSub_ = 0;
   bool screenshotPending_ = false;
+  bool keepFrames_ = false;
   std::string lastProblem_;
   std::vector<Camera*> cameras_;  // this frame's, reused
   int framesRendered_ = 0;
