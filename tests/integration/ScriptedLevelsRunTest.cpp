@@ -45,7 +45,6 @@ class ScriptedLevelsRunTest : public GameRunTest {
     const int index = BuildIndexOf(path);
     EXPECT_GT(index, 0) << path << " is not in the build";
     app::Options o = Options();
-    o.noRender = !drawing;
     o.level = index;
     o.seed = seed;
     o.autopilot = autopilot;
