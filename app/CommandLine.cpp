@@ -31,7 +31,8 @@ std::string UsageText() {
          "  --input-script FILE    timed input from a JSON file\n"
          "  --autopilot            steer the ball along the level's demo path\n"
          "  --screenshot FILE      write a PNG of the last frame\n"
-         "  --report FILE          write a JSON summary at exit\n";
+         "  --report FILE          write a JSON summary at exit\n"
+         "  --no-render            with --headless: run every system but drawing, no GL context\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -57,6 +58,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       o.scene = value();
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--no-render") {
+      o.noRender = true;
     } else if (a == "--screen") {
       const std::string& v = value();
       const auto x = v.find('x');
@@ -87,6 +90,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.level && !o.scene.empty()) throw UsageError("--level and --scene cannot be combined");
+  if (o.noRender && !o.headless) throw UsageError("--no-render needs --headless");
+  if (o.noRender && !o.screenshot.empty()) throw UsageError("--screenshot needs drawing: drop --no-render");
   return o;
 }
 

@@ -19,6 +19,7 @@ struct Options {
   // A scene file from anywhere, played as the level after the build's own (test levels).
   std::filesystem::path scene;
   bool headless = false;
+  bool noRender = false;  // with headless: every system but drawing, no GL context
   int width = 1280;
   int height = 720;
   std::optional<std::int64_t> frames;

@@ -7,19 +7,39 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/Window.h"
+#include "engine/core/Preferences.h"
+#include "engine/render/Font.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
 
 namespace app {
 
+namespace {
+
+// The graphics the player chose last time, before the first frame: the settings window
+// changes them while the game runs.
+void ApplySavedGraphics() {
+  engine::QualitySettings::SetQualityLevel(engine::Preferences::GetInt("Preset", 0));
+  if (engine::Preferences::HasKey("RenderScale"))
+    engine::QualitySettings::SetRenderScaleAll(engine::Preferences::GetFloat("RenderScale", 1));
+}
+
+}  // namespace
+
 Runtime AddRuntime(engine::Engine& engine, const Options& options) {
   engine::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
   window.headless = options.headless;
+  window.drawing = !options.noRender;
   Runtime runtime;
   runtime.render = &engine::CreateWindowAndRenderer(engine, window);
+  // Every label draws with these: a broken font stops the game before anything is shown.
+  engine::Font::Default(false);
+  engine::Font::Default(true);
+  ApplySavedGraphics();
 
   auto& input = engine.AddModule<engine::InputModule>();
   input.SetScreenSize(options.width, options.height);

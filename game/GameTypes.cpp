@@ -14,6 +14,7 @@
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
+#include "game/levels/ScriptedLevelTypes.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
 
@@ -75,6 +76,7 @@ void RegisterGameTypes(engine::Engine& engine) {
   Player::RegisterPlayerSkinLoader(engine);
   RegisterElementTypes(r);
   RegisterInGameTypes(r);
+  RegisterScriptedLevelTypes(r);
 }
 
 }  // namespace Game

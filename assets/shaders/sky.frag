@@ -1,18 +1,13 @@
 // The gradient sky: bottom colour below the horizon, horizon colour at it, top colour above.
+// The curve is baked into a strip by the height of the view direction, so a pixel costs one
+// square root and one lookup.
 in vec2 v_uv;
+in vec3 v_ray;
 out vec4 fragColor;
 
-uniform mat4 u_invViewProj;
-uniform vec4 u_skyTop;
-uniform vec4 u_skyHorizon;
-uniform vec4 u_skyBottom;
-uniform float u_skyExponent;
+uniform sampler2D u_skyGradient;
 
 void main() {
-  vec4 far = u_invViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
-  vec3 c;
-  if (dir.y >= 0.0) c = mix(u_skyHorizon.rgb, u_skyTop.rgb, pow(dir.y, max(u_skyExponent, 0.01)));
-  else c = mix(u_skyHorizon.rgb, u_skyBottom.rgb, pow(-dir.y, 0.5));
-  fragColor = vec4(c, 1.0);
+  float y = v_ray.y * inversesqrt(dot(v_ray, v_ray));
+  fragColor = vec4(texture(u_skyGradient, vec2(y * 0.5 + 0.5, 0.5)).rgb, 1.0);
 }

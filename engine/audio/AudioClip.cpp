@@ -1,12 +1,31 @@
 #include "engine/audio/AudioClip.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
 
 namespace engine {
+
+namespace {
+
+// Larger than any sound file of the game.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+std::vector<std::uint8_t> ReadSoundFile(const std::filesystem::path& file, const std::string& name) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(name + ": cannot read the file");
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) throw ContentError(name + ": cannot read the file");
+  if (size > kMaxFileBytes) throw ContentError(name + ": file too large");
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    throw ContentError(name + ": cannot read the file");
+  return bytes;
+}
+
+}  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples)
     : name_(std::move(name)), channels_(channels), frequency_(frequency), data_(std::move(samples)) {
@@ -16,16 +35,29 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     throw std::invalid_argument("an audio clip holds whole sample frames");
 }
 
+AudioClip AudioClip::StreamOgg(OggStream::Bytes bytes, const std::string& name) {
+  const OggStream stream(bytes, name);
+  AudioClip clip(name, stream.channels(), stream.frequency(), {});
+  clip.encoded_ = std::move(bytes);
+  clip.frames_ = static_cast<int>(stream.frames());
+  return clip;
+}
+
+std::unique_ptr<OggStream> AudioClip::OpenStream() const {
+  if (!encoded_) throw std::logic_error(name_ + ": not a streamed sound");
+  return std::make_unique<OggStream>(encoded_, name_);
+}
+
 AudioClip AudioClip::Load(const std::filesystem::path& file, const std::string& name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(name + ": cannot read the file");
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ContentError(name + ": cannot read the file");
   std::string ext = file.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".wav" && ext != ".ogg") throw ContentError(name + ": not a sound file (.wav or .ogg)");
+  std::vector<std::uint8_t> bytes = ReadSoundFile(file, name);
   if (ext == ".wav") return FromWav(bytes, name);
-  if (ext == ".ogg") return FromOgg(bytes, name);
-  throw ContentError(name + ": not a sound file (.wav or .ogg)");
+  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  AudioClip streamed = StreamOgg(shared, name);
+  if (streamed.length() > kStreamAbove) return streamed;
+  return FromOgg(*shared, name);
 }
 
 }  // namespace engine

@@ -137,8 +137,10 @@ void AudioModule::EndFrame() {
     const int frames = static_cast<int>(std::floor(pendingFrames_));
     pendingFrames_ -= frames;
     scratch_.resize(static_cast<std::size_t>(kRenderChunk) * 2);
-    for (int done = 0; done < frames; done += kRenderChunk)
+    for (int done = 0; done < frames; done += kRenderChunk) {
+      if (done > 0) PumpStreams();
       device_->render(device_->device, scratch_.data(), std::min(kRenderChunk, frames - done));
+    }
   }
   PruneBuffers();
 }
@@ -153,13 +155,14 @@ std::vector<float> AudioModule::RenderSamples(int frames) {
   }
   const std::size_t count = static_cast<std::size_t>(frames) * 2;
   std::vector<float> out(count);
-  if (device_->floatSamples) {
-    device_->render(device_->device, out.data(), frames);
-  } else {
-    std::vector<std::int16_t> pcm(count);
-    device_->render(device_->device, pcm.data(), frames);
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(pcm[i]) / 32768.0f;
+  std::vector<std::int16_t> pcm(device_->floatSamples ? 0 : count);
+  for (int done = 0; done < frames; done += kRenderChunk) {
+    PumpStreams();
+    const int n = std::min(kRenderChunk, frames - done);
+    const auto at = static_cast<std::size_t>(done) * 2;
+    device_->render(device_->device, device_->floatSamples ? static_cast<void*>(out.data() + at) : pcm.data() + at, n);
   }
+  for (std::size_t i = 0; i < pcm.size(); ++i) out[i] = static_cast<float>(pcm[i]) / 32768.0f;
   return out;
 }
 
@@ -217,6 +220,10 @@ void AudioModule::DeleteVoice(unsigned voice) {
   ALuint id = voice;
   alDeleteSources(1, &id);
   --voices_;
+}
+
+void AudioModule::PumpStreams() {
+  for (AudioSource* s : sources_) s->PumpStreams();
 }
 
 void AudioModule::Attach(AudioSource& source) { sources_.push_back(&source); }

@@ -56,7 +56,8 @@ class AudioModule : public EngineModule {
   // (left, right) as floats in −1 … 1; empty when the output is a real device.
   std::vector<float> RenderSamples(int frames);
 
-  // OpenAL objects alive now: sources of sounding voices, and buffers of clips still in use.
+  // OpenAL objects alive now: sources of sounding voices, and buffers of decoded clips still
+  // in use (streamed clips hold a small ring of their own per voice).
   int voiceCount() const { return voices_; }
   int bufferCount() const { return static_cast<int>(buffers_.size()); }
 
@@ -76,6 +77,8 @@ class AudioModule : public EngineModule {
     unsigned id = 0;
   };
   void PruneBuffers();
+  // Keeps streamed sounds fed while the loopback device mixes ahead.
+  void PumpStreams();
 
   AudioOptions options_;
   std::unique_ptr<Device> device_;

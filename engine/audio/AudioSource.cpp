@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/StreamedVoice.h"
 
 namespace engine {
 
@@ -53,9 +54,8 @@ void AudioSource::PlayDelayed(float delay) {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!Playable(oneShot) || !IsActiveAndEnabled() || !Module()) return;
-  Voice v{module_->CreateVoice(), oneShot, volumeScale};
+  Voice v = StartVoice(oneShot, volumeScale, false);
   if (!v.id) return;  // out of OpenAL sources: the sound is dropped
-  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(oneShot)));
   Apply(v, false);
   alSourcePlay(v.id);
   oneShots_.push_back(std::move(v));
@@ -97,12 +97,38 @@ void AudioSource::OnDestroy() { Disconnect(); }
 void AudioSource::StartMain() {
   StopMain();
   if (!Playable(clip)) return;
-  Voice v{module_->CreateVoice(), clip, 1};
+  Voice v = StartVoice(clip, 1, true);
   if (!v.id) return;
-  alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(clip)));
   Apply(v, true);
   alSourcePlay(v.id);
   main_ = std::move(v);
+}
+
+AudioSource::Voice AudioSource::StartVoice(const std::shared_ptr<AudioClip>& c, float volumeScale, bool isMain) {
+  Voice v{module_->CreateVoice(), c, volumeScale, nullptr};
+  if (!v.id) return v;
+  if (!c->streamed()) {
+    alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(c)));
+    return v;
+  }
+  try {
+    v.stream = std::make_unique<StreamedVoice>(*c, v.id, isMain && loop);
+  } catch (...) {
+    module_->DeleteVoice(v.id);
+    throw;
+  }
+  return v;
+}
+
+bool AudioSource::Pump(Voice& voice, bool isMain) {
+  if (voice.stream && !voice.stream->Pump(isMain && loop)) return false;
+  return VoicePlaying(voice);
+}
+
+void AudioSource::PumpStreams() {
+  if (main_ && main_->stream) main_->stream->Pump(loop);
+  for (Voice& v : oneShots_)
+    if (v.stream) v.stream->Pump(false);
 }
 
 void AudioSource::Tick(double now) {
@@ -112,11 +138,11 @@ void AudioSource::Tick(double now) {
   }
   // A finished sound gives its OpenAL source back: only sounding voices hold one.
   if (main_) {
-    if (VoicePlaying(*main_)) Apply(*main_, true);
+    if (Pump(*main_, true)) Apply(*main_, true);
     else StopMain();
   }
   std::erase_if(oneShots_, [this](Voice& v) {
-    if (VoicePlaying(v)) {
+    if (Pump(v, false)) {
       Apply(v, false);
       return false;
     }
@@ -128,7 +154,8 @@ void AudioSource::Tick(double now) {
 void AudioSource::Apply(const Voice& voice, bool isMain) const {
   alSourcef(voice.id, AL_GAIN, NonNegative(volume * voice.volumeScale));
   alSourcef(voice.id, AL_PITCH, NonNegative(pitch));
-  alSourcei(voice.id, AL_LOOPING, isMain && loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by rewinding its decoder, not through OpenAL.
+  alSourcei(voice.id, AL_LOOPING, isMain && loop && !voice.stream ? AL_TRUE : AL_FALSE);
 }
 
 bool AudioSource::VoicePlaying(const Voice& voice) const {
@@ -145,6 +172,7 @@ void AudioSource::StopMain() {
 
 void AudioSource::StopVoice(Voice& voice) {
   if (!voice.id) return;
+  voice.stream.reset();
   alSourceStop(voice.id);
   alSourcei(voice.id, AL_BUFFER, 0);
   module_->DeleteVoice(voice.id);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/StreamedVoice.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -52,13 +53,21 @@ class AudioSource : public Behaviour {
     unsigned id = 0;  // OpenAL source
     std::shared_ptr<AudioClip> clip;
     float volumeScale = 1;
+    std::unique_ptr<StreamedVoice> stream;  // streamed clips: the ring of buffers
   };
 
   AudioModule* Module();
   void StartMain();
+  // A sounding voice for a clip, its buffer bound or its stream queued; no id when OpenAL
+  // has no source left.
+  Voice StartVoice(const std::shared_ptr<AudioClip>& clip, float volumeScale, bool isMain);
   // End of frame: start a due delayed play, push settings, drop finished one-shots.
   void Tick(double now);
+  // Refills the buffers of streamed voices, between the module's mixing steps.
+  void PumpStreams();
   void Apply(const Voice& voice, bool isMain) const;
+  // Refills a streamed voice; false once the voice has finished.
+  bool Pump(Voice& voice, bool isMain);
   bool VoicePlaying(const Voice& voice) const;
   void StopVoice(Voice& voice);
   void StopMain();

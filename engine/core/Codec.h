@@ -120,6 +120,18 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
   }
 };
 
+template <glm::length_t N>
+struct Codec<glm::vec<N, int, glm::defaultp>> {
+  static void Read(const Json& j, glm::vec<N, int, glm::defaultp>& v, ReadContext& c) {
+    const std::string expected = "expected an array of " + std::to_string(N) + " whole numbers";
+    if (!j.is_array() || j.size() != N) c.Fail(expected);
+    for (glm::length_t i = 0; i < N; ++i) {
+      if (!j[static_cast<std::size_t>(i)].is_number_integer()) c.Fail(expected);
+      v[i] = j[static_cast<std::size_t>(i)].get<int>();
+    }
+  }
+};
+
 // Rotations are authored as Euler angles in degrees.
 template <>
 struct Codec<Quat> {

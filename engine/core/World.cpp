@@ -39,6 +39,7 @@ void World::ReportHookError(const Component& c, const char* hook, const std::exc
 }
 
 void World::Register(GameObject& object) {
+  ComponentsChanged();
   object.world_ = this;
   object.registered_ = true;
   for (auto& c : object.components_)
@@ -174,6 +175,7 @@ void World::OnParentChanged(Transform& transform, Transform* oldParent) {
 }
 
 void World::OnComponentAdded(Component& component) {
+  ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     b->updateIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
@@ -264,6 +266,7 @@ void World::DestroyImmediate(GameObject& object) {
   if (!object.IsAlive()) return;
   TearDown(object);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  ComponentsChanged();
 }
 
 void World::FlushDestroys() {
@@ -283,6 +286,7 @@ void World::FlushDestroys() {
       }
       c->MarkDestroyed();
       std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ComponentsChanged();
     }
     std::vector<GameObject*> objects;
     objects.swap(pendingDestroy_);
@@ -292,7 +296,10 @@ void World::FlushDestroys() {
       removed = true;
     }
   }
-  if (removed) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  if (removed) {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+    ComponentsChanged();
+  }
   if (frameListDirty_) {
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
@@ -304,6 +311,7 @@ void World::UnloadScene(int sceneIndex) {
   for (GameObject* go : RootObjectsOfScene(sceneIndex))
     if (go->IsAlive()) TearDown(*go);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  ComponentsChanged();
   std::erase_if(pendingDestroy_, [](GameObject* go) { return !go->IsAlive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->IsAlive(); });
   if (frameListDirty_) {
@@ -318,6 +326,7 @@ void World::Clear() {
   for (Transform* t : roots)
     if (t->IsAlive()) TearDown(t->gameObject());
   objects_.clear();
+  ComponentsChanged();
   roots_.clear();
   behaviours_.clear();
   startQueue_.clear();

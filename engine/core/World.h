@@ -1,11 +1,14 @@
 #pragma once
 // Owns every GameObject and runs their hooks in the engine's frame order.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -39,20 +42,31 @@ class World {
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;  // active objects only, like a path-free lookup
+  // Components of a type on active objects, in creation order. Each type's components are
+  // listed once and the list is kept until a component is added or removed anywhere.
   template <class T>
   T* FindObjectOfType() const {
-    for (auto& go : objects_)
-      if (go->activeInHierarchy())
-        if (T* t = go->GetComponent<T>()) return t;
+    const TypeList& list = ListOf<T>();
+    for (const TypeEntry& e : list.entries)
+      if (e.owner->activeInHierarchy()) return static_cast<T*>(e.component);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (auto& go : objects_)
-      if (go->activeInHierarchy())
-        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    ForEachObjectOfType<T>([&out](T& t) { out.push_back(&t); });
     return out;
+  }
+  // FindObjectsOfType without the vector. visit must not add or remove components at once
+  // (Destroy waits for the end of the frame, so it may call that); the walk stops if it does.
+  template <class T, class F>
+  void ForEachObjectOfType(F&& visit) const {
+    const TypeList& list = ListOf<T>();
+    const std::uint64_t version = componentsVersion_;
+    for (std::size_t i = 0; i < list.entries.size() && version == componentsVersion_; ++i) {
+      const TypeEntry e = list.entries[i];
+      if (e.owner->activeInHierarchy()) visit(*static_cast<T*>(e.component));
+    }
   }
   std::size_t ObjectCount() const { return objects_.size(); }
 
@@ -84,6 +98,28 @@ class World {
   const std::optional<std::string>& contentError() const { return contentError_; }
 
  private:
+  struct TypeEntry {
+    void* component;  // a T*, as dynamic_cast gave it
+    GameObject* owner;
+  };
+  struct TypeList {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::vector<TypeEntry> entries;
+  };
+  template <class T>
+  const TypeList& ListOf() const {
+    TypeList& list = typeLists_[std::type_index(typeid(T))];
+    if (list.version == componentsVersion_) return list;
+    list.entries.clear();
+    for (auto& go : objects_)
+      for (auto& c : go->components())
+        if (T* t = dynamic_cast<T*>(c.get())) list.entries.push_back({t, go.get()});
+    list.version = componentsVersion_;
+    return list;
+  }
+  // Every change to the set of components; the type lists are rebuilt after one.
+  void ComponentsChanged() { ++componentsVersion_; }
+
   void Register(GameObject& object);
   // Recomputes active-in-hierarchy below an object and runs the hooks of what changed.
   void Propagate(GameObject& object, bool parentActive);
@@ -104,6 +140,8 @@ class World {
   bool frameListDirty_ = false;
   int activeSceneIndex_ = 0;
   std::optional<std::string> contentError_;
+  std::uint64_t componentsVersion_ = 0;
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
 };
 
 }  // namespace engine

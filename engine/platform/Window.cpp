@@ -38,7 +38,8 @@ Window::Window(const WindowOptions& options) : options_(options) {
   }
   sdlStarted_ = true;
   SetContextAttributes();
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  const bool wantsGL = options_.drawing || !options_.headless;
+  Uint32 flags = (wantsGL ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!options_.headless) {
     if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -54,6 +55,8 @@ Window::Window(const WindowOptions& options) : options_(options) {
       throw WindowError("cannot open a window: " + why);
     }
     glError_ = "window: " + why;
+  } else if (!wantsGL) {
+    glError_ = "drawing is switched off";
   } else {
     fullscreen_ = options_.fullscreen && !options_.headless;
     glContext_ = SDL_GL_CreateContext(window_);

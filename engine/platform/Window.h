@@ -19,6 +19,8 @@ struct WindowOptions {
   int width = 1280;   // window size, or the offscreen size when headless
   int height = 720;
   bool headless = false;
+  // Headless only: false opens no GL context at all, so the renderer draws nothing.
+  bool drawing = true;
   bool vsync = true;
   bool resizable = true;
   bool fullscreen = false;

@@ -15,12 +15,13 @@ Camera* Camera::main() {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : e->world().FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
-    if (!first) first = c;
-  }
-  return first;
+  Camera* tagged = nullptr;
+  e->world().ForEachObjectOfType<Camera>([&](Camera& c) {
+    if (!c.enabled() || tagged) return;
+    if (c.gameObject().CompareTag("MainCamera")) tagged = &c;
+    else if (!first) first = &c;
+  });
+  return tagged ? tagged : first;
 }
 
 void Camera::Render() {

@@ -10,10 +10,12 @@ EnvironmentSettings& RenderSettings::defaults() {
 }
 
 EnvironmentSettings RenderSettings::Current() {
+  const Environment* found = nullptr;
   if (Engine* e = Engine::TryCurrent())
-    for (Environment* env : e->world().FindObjectsOfType<Environment>())
-      if (env->enabled()) return env->settings;
-  return defaults();
+    e->world().ForEachObjectOfType<Environment>([&found](Environment& env) {
+      if (!found && env.enabled()) found = &env;
+    });
+  return found ? found->settings : defaults();
 }
 
 }  // namespace engine

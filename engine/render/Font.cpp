@@ -1,36 +1,152 @@
 #include "engine/render/Font.h"
 
-#include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <iterator>
-#include <map>
+#include <unordered_map>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
-// The character ranges every atlas holds.
-constexpr std::pair<char32_t, char32_t> kRanges[] = {
-    {0x20, 0x7F}, {0xA0, 0x180}, {0x2010, 0x2030}, {0x20AC, 0x20AD}, {0x2190, 0x2194}, {0x2605, 0x2606}, {0xFFFD, 0xFFFE}};
+
+constexpr int kFirstAtlasSide = 512;
+constexpr int kMaxAtlasSide = 4096;
+constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
+// A font must draw these to be used.
+constexpr std::string_view kProbe = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz?";
+
+// The atlas pixels: white, coverage in alpha, bottom row first like every texture.
+class AtlasTexture : public Texture {
+ public:
+  AtlasTexture(int side, int version) : Texture(side, side) {
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    mipmaps = false;
+    wrapMode = WrapMode::Clamp;
+    SetName("font atlas " + std::to_string(version));
+  }
+  // A coverage bitmap (top row first) with its top-left corner at (x, y) counted from the top.
+  void Write(int x, int y, const FT_Bitmap& b) {
+    for (unsigned r = 0; r < b.rows; ++r) {
+      const unsigned char* src = b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch;
+      std::uint8_t* dst = &pixels_[(static_cast<std::size_t>(height_ - 1 - (y + static_cast<int>(r))) * width_ + x) * 4];
+      for (unsigned c = 0; c < b.width; ++c) dst[c * 4 + 3] = src[c];
+    }
+    dirty_ = true;
+  }
+  // The rows of a smaller atlas, kept at the same distance from the top.
+  void CopyFrom(const Texture& old) {
+    const auto& src = old.pixels();
+    const std::size_t row = static_cast<std::size_t>(old.width()) * 4;
+    for (int r = 0; r < old.height(); ++r)
+      std::memcpy(&pixels_[(static_cast<std::size_t>(height_ - old.height() + r) * width_) * 4],
+                  &src[static_cast<std::size_t>(r) * row], row);
+    dirty_ = true;
+  }
+};
+
+struct Glyph {
+  int x = 0, y = 0, width = 0, height = 0;  // in the atlas, from its top-left corner
+  float left = 0, top = 0, advance = 0;     // pixels at the glyph's size
+};
+
+std::uint64_t GlyphKey(int pixelSize, char32_t c) { return (static_cast<std::uint64_t>(pixelSize) << 32) | c; }
+
 }  // namespace
 
 struct Font::Impl {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
+  std::vector<std::uint8_t> data;  // FreeType reads the face from here while the font lives
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  int sizeSet = 0;
+  float unitsToHeight = 0;  // font units per pixel of ascent-to-descent height, inverted
+
+  std::unordered_map<std::uint64_t, Glyph> glyphs;
+  std::shared_ptr<AtlasTexture> texture;
+  int version = 0;
+  int side = 0;
+  int shelfX = 0, shelfY = 0, shelfHeight = 0;
+
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+
+  float Scale(float pixelSize) const { return pixelSize * unitsToHeight; }
+
+  void Restart(int newSide) {
+    glyphs.clear();
+    side = newSide;
+    texture = std::make_shared<AtlasTexture>(side, ++version);
+    shelfX = shelfY = 1;
+    shelfHeight = 0;
+  }
+
+  void Grow() {
+    auto old = texture;
+    side *= 2;
+    texture = std::make_shared<AtlasTexture>(side, ++version);
+    texture->CopyFrom(*old);
+  }
+
+  // A place for a w x h bitmap, growing or restarting the atlas when it is full.
+  bool Place(int w, int h, int& x, int& y) {
+    if (w + 2 > kMaxAtlasSide || h + 2 > kMaxAtlasSide) return false;
+    for (;;) {
+      if (shelfX + w + 1 > side) {
+        shelfX = 1;
+        shelfY += shelfHeight + 1;
+        shelfHeight = 0;
+      }
+      if (shelfY + h + 1 <= side) break;
+      if (side < kMaxAtlasSide) Grow();
+      else Restart(kMaxAtlasSide);
+    }
+    x = shelfX;
+    y = shelfY;
+    shelfX += w + 1;
+    shelfHeight = std::max(shelfHeight, h);
+    return true;
+  }
+
+  // Rasterises a glyph into the atlas; null when the font has no usable glyph for c.
+  const Glyph* Rasterise(int pixelSize, char32_t c) {
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (index == 0) return nullptr;
+    if (sizeSet != pixelSize) {
+      const double em = static_cast<double>(pixelSize) * face->units_per_EM * unitsToHeight;
+      if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72) != 0) return nullptr;
+      sizeSet = pixelSize;
+    }
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& b = slot->bitmap;
+    if (b.pixel_mode != FT_PIXEL_MODE_GRAY && b.rows > 0) return nullptr;
+    Glyph g;
+    g.width = static_cast<int>(b.width);
+    g.height = static_cast<int>(b.rows);
+    g.left = static_cast<float>(slot->bitmap_left);
+    g.top = static_cast<float>(slot->bitmap_top);
+    g.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+    if (g.width > 0 && g.height > 0) {
+      if (!Place(g.width, g.height, g.x, g.y)) return nullptr;
+      texture->Write(g.x, g.y, b);
+    }
+    return &(glyphs[GlyphKey(pixelSize, c)] = g);
+  }
+
+  const Glyph* Find(int pixelSize, char32_t c) {
+    const auto it = glyphs.find(GlyphKey(pixelSize, c));
+    return it != glyphs.end() ? &it->second : Rasterise(pixelSize, c);
+  }
 };
 
-struct Font::Atlas {
-  int pixelSize = 0;
-  float ascent = 0, descent = 0, lineGap = 0;
-  std::map<char32_t, stbtt_packedchar> glyphs;
-  std::shared_ptr<Texture> texture;
-  int width = 0, height = 0;
-};
+Font::Font() : impl_(std::make_unique<Impl>()) {}
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
   std::vector<char32_t> out;
@@ -62,14 +178,31 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(file.string(), "", "", "missing font file");
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxFontBytes) throw ContentError(file.string(), "", "", ec ? "cannot read the font" : "font file too large");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string(), "", "", "missing font file");
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    throw ContentError(file.string(), "", "", "cannot read the font");
+  return FromBytes(std::move(bytes), file.string());
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, const std::string& name) {
   auto font = std::shared_ptr<Font>(new Font());
-  font->impl_ = std::make_unique<Impl>();
-  font->impl_->data.assign(std::istreambuf_iterator<char>(in), {});
-  if (font->impl_->data.empty() ||
-      !stbtt_InitFont(&font->impl_->info, font->impl_->data.data(), stbtt_GetFontOffsetForIndex(font->impl_->data.data(), 0)))
-    throw ContentError(file.string(), "", "", "not a TrueType font");
+  Impl& f = *font->impl_;
+  f.data = std::move(bytes);
+  if (f.data.empty() || f.data.size() > kMaxFontBytes) throw ContentError(name, "", "", "not a TrueType font");
+  if (FT_Init_FreeType(&f.library) != 0) throw ContentError(name, "", "", "the font library cannot start");
+  if (FT_New_Memory_Face(f.library, f.data.data(), static_cast<FT_Long>(f.data.size()), 0, &f.face) != 0 ||
+      !FT_IS_SCALABLE(f.face) || FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) != 0 || f.face->units_per_EM == 0 ||
+      f.face->ascender <= f.face->descender)
+    throw ContentError(name, "", "", "not a TrueType font");
+  f.unitsToHeight = 1.0f / static_cast<float>(f.face->ascender - f.face->descender);
+  f.Restart(kFirstAtlasSide);
+  for (char c : kProbe)
+    if (!f.Find(16, static_cast<char32_t>(c))) throw ContentError(name, "", "", "the font cannot draw its letters");
   return font;
 }
 
@@ -99,89 +232,41 @@ std::shared_ptr<Font> Font::Default(bool bold) {
 
 Font::~Font() = default;
 
-Font::Atlas& Font::AtlasFor(int pixelSize) {
-  auto& slot = atlases_[pixelSize];
-  if (slot) return *slot;
-  slot = std::make_unique<Atlas>();
-  Atlas& a = *slot;
-  a.pixelSize = pixelSize;
-  const float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
-  int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
-  a.ascent = static_cast<float>(asc) * scale;
-  a.descent = static_cast<float>(desc) * scale;
-  a.lineGap = static_cast<float>(gap) * scale;
-
-  std::vector<stbtt_pack_range> ranges;
-  std::vector<std::vector<stbtt_packedchar>> chars;
-  for (auto& r : kRanges) chars.emplace_back(r.second - r.first);
-  for (int side = 256;; side *= 2) {
-    std::vector<unsigned char> bitmap(static_cast<std::size_t>(side) * side);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, bitmap.data(), side, side, 0, 1, nullptr)) break;
-    ranges.clear();
-    for (std::size_t i = 0; i < std::size(kRanges); ++i) {
-      stbtt_pack_range pr{};
-      pr.font_size = static_cast<float>(pixelSize);
-      pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
-      pr.num_chars = static_cast<int>(kRanges[i].second - kRanges[i].first);
-      pr.chardata_for_range = chars[i].data();
-      ranges.push_back(pr);
-    }
-    const int ok = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-    stbtt_PackEnd(&pc);
-    if (!ok && side < 4096) continue;
-    a.width = a.height = side;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);
-    for (int y = 0; y < side; ++y)
-      for (int x = 0; x < side; ++x) {
-        // Bottom row first, like every texture.
-        std::uint8_t* p = &rgba[(static_cast<std::size_t>(side - 1 - y) * side + x) * 4];
-        p[0] = p[1] = p[2] = 255;
-        p[3] = bitmap[static_cast<std::size_t>(y) * side + x];
-      }
-    a.texture = std::make_shared<Texture>(side, side, std::move(rgba));
-    a.texture->mipmaps = false;
-    a.texture->wrapMode = WrapMode::Clamp;
-    a.texture->SetName("font atlas " + std::to_string(pixelSize));
-    break;
-  }
-  for (std::size_t i = 0; i < std::size(kRanges); ++i)
-    for (char32_t c = kRanges[i].first; c < kRanges[i].second; ++c) {
-      const auto& pc = chars[i][c - kRanges[i].first];
-      if (pc.x1 > pc.x0 || pc.xadvance > 0) a.glyphs[c] = pc;
-    }
-  return a;
-}
+int Font::atlasVersion() const { return impl_->version; }
+std::shared_ptr<Texture> Font::atlas() const { return impl_->texture; }
 
 float Font::LineHeight(float fontSize) const {
-  const float scale = stbtt_ScaleForPixelHeight(&impl_->info, fontSize);
-  int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
-  return static_cast<float>(asc - desc + gap) * scale * lineSpacing;
+  const FT_Face face = impl_->face;
+  return static_cast<float>(face->height) * impl_->Scale(fontSize) * lineSpacing;
 }
 
 TextLayout Font::Layout(std::string_view text, float fontSize, float rectWidth, float rectHeight, TextAnchor alignment,
                         bool wrap, int visibleCharacterLimit) {
   TextLayout out;
   const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize)), 4, 256);
-  Atlas& a = AtlasFor(pixelSize);
+  Impl& f = *impl_;
   const float s = fontSize / static_cast<float>(pixelSize);
-  out.atlas = a.texture;
   out.pixelSize = static_cast<float>(pixelSize);
   const std::vector<char32_t> cps = DecodeUtf8(text);
   out.characterCount = static_cast<int>(cps.size());
 
-  auto glyphOf = [&](char32_t c) -> const stbtt_packedchar* {
-    auto it = a.glyphs.find(c);
-    if (it == a.glyphs.end()) it = a.glyphs.find(0xFFFD);
-    if (it == a.glyphs.end()) it = a.glyphs.find('?');
-    return it == a.glyphs.end() ? nullptr : &it->second;
+  auto glyphOf = [&](char32_t c) -> const Glyph* {
+    const Glyph* g = f.Find(pixelSize, c);
+    if (!g) g = f.Find(pixelSize, 0xFFFD);
+    if (!g) g = f.Find(pixelSize, '?');
+    return g;
   };
+  // Every glyph of the text first: a full atlas restarts while they go in, never later.
+  const int before = f.version;
+  for (char32_t c : cps) glyphOf(c);
+  if (f.version != before)
+    for (char32_t c : cps) glyphOf(c);
+  out.atlas = f.texture;
+  out.atlasVersion = f.version;
   auto advance = [&](char32_t c) {
     if (c == '\n') return 0.0f;
     const auto* g = glyphOf(c);
-    return g ? g->xadvance * s : 0.0f;
+    return g ? g->advance * s : 0.0f;
   };
 
   // Lines as index ranges into cps.
@@ -228,7 +313,9 @@ TextLayout Font::Layout(std::string_view text, float fontSize, float rectWidth, 
     while (e > l.begin && cps[e - 1] == ' ') l.width -= advance(cps[--e]);
   }
 
-  const float lineH = (a.ascent - a.descent + a.lineGap) * s * lineSpacing;
+  const float scale = f.Scale(static_cast<float>(pixelSize));
+  const float ascent = static_cast<float>(f.face->ascender) * scale;
+  const float lineH = static_cast<float>(f.face->height) * scale * s * lineSpacing;
   const float blockH = lineH * static_cast<float>(lines.size());
   float maxW = 0;
   for (auto& l : lines) maxW = std::max(maxW, l.width);
@@ -240,25 +327,26 @@ TextLayout Font::Layout(std::string_view text, float fontSize, float rectWidth, 
   if (v == 1) top = (rectHeight + blockH) * 0.5f;
   else if (v == 2) top = blockH;
 
-  const float texW = static_cast<float>(a.width), texH = static_cast<float>(a.height);
+  const float texW = static_cast<float>(f.side), texH = static_cast<float>(f.side);
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
     float x = 0;
     if (h == 1) x = (rectWidth - l.width) * 0.5f;
     else if (h == 2) x = rectWidth - l.width;
-    const float baseline = top - a.ascent * s - lineH * static_cast<float>(li);
+    const float baseline = top - ascent * s - lineH * static_cast<float>(li);
     for (std::size_t i = l.begin; i < l.end; ++i) {
       const auto* g = glyphOf(cps[i]);
       if (!g) continue;
       const int index = static_cast<int>(i);
-      if (g->x1 > g->x0 && (visibleCharacterLimit < 0 || index < visibleCharacterLimit)) {
+      if (g->width > 0 && (visibleCharacterLimit < 0 || index < visibleCharacterLimit)) {
+        const auto gw = static_cast<float>(g->width), gh = static_cast<float>(g->height);
         GlyphQuad q;
         q.index = index;
-        q.rect = {x + g->xoff * s, baseline - g->yoff2 * s, (g->xoff2 - g->xoff) * s, (g->yoff2 - g->yoff) * s};
-        q.uv = {g->x0 / texW, 1.0f - g->y1 / texH, (g->x1 - g->x0) / texW, (g->y1 - g->y0) / texH};
+        q.rect = {x + g->left * s, baseline + (g->top - gh) * s, gw * s, gh * s};
+        q.uv = {static_cast<float>(g->x) / texW, 1.0f - (static_cast<float>(g->y) + gh) / texH, gw / texW, gh / texH};
         out.glyphs.push_back(q);
       }
-      x += g->xadvance * s;
+      x += g->advance * s;
     }
   }
   return out;

@@ -1,10 +1,10 @@
 #pragma once
-// DejaVu Sans (regular and bold) rasterised with stb_truetype into one atlas per pixel size,
-// and text layout into glyph quads. Used by the UI's Text and by world-space text.
+// DejaVu Sans (regular and bold) rasterised with FreeType, glyph by glyph as text needs them,
+// into one atlas per font that holds every size in use; and text layout into glyph quads.
+// Used by the UI's Text and by world-space text.
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,13 +34,17 @@ struct TextLayout {
   Vec2 preferredSize{0, 0};        // width of the widest line, height of all lines
   int lineCount = 0;
   int characterCount = 0;          // code points in the text
-  float pixelSize = 0;             // the atlas size the quads are scaled from
+  float pixelSize = 0;             // the glyph size the quads are scaled from
+  int atlasVersion = 0;            // the font's atlasVersion() the quads were made for
 };
 
 class Font {
  public:
   // Reads a TrueType file; throws ContentError on failure.
   static std::shared_ptr<Font> Load(const std::filesystem::path& file);
+  // A font from the bytes of a TrueType file; throws ContentError naming `name` unless the
+  // font opens and draws the basic Latin letters.
+  static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, const std::string& name);
   // DejaVu Sans from assets/fonts, else from the system's fonts-dejavu-core; cached.
   static std::shared_ptr<Font> Default(bool bold = false);
   // Where the default font files are found; empty when missing.
@@ -61,13 +65,16 @@ class Font {
   float LineHeight(float fontSize) const;
   float lineSpacing = 1.0f;
 
+  // Changes when the atlas is rebuilt (grown or restarted): layouts made before it are
+  // stale and must be laid out again.
+  int atlasVersion() const;
+  // The atlas texture now (for tests and figures).
+  std::shared_ptr<Texture> atlas() const;
+
  private:
-  Font() = default;
-  struct Atlas;
-  Atlas& AtlasFor(int pixelSize);
+  Font();
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  std::map<int, std::unique_ptr<Atlas>> atlases_;
 };
 
 // Decodes UTF-8 into code points; bad bytes read as U+FFFD.

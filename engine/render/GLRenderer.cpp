@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/WorldText.h"
 
 namespace engine {
@@ -295,6 +297,7 @@ GLRenderer::~GLRenderer() {
   glDeleteVertexArrays(1, &textVao_);
   glDeleteBuffers(1, &textVbo_);
   white_.reset();
+  skyGradient_.reset();
   gl::EndContext();
 }
 
@@ -306,7 +309,7 @@ void GLRenderer::DestroyTarget(Target& t) {
 }
 
 void GLRenderer::EnsureTarget(Target& t, int w, int h, bool withDepth) {
-  if (t.fbo && t.width == w && t.height == h) return;
+  if (t.fbo && t.width == w && t.height == h && (t.depth != 0) == withDepth) return;
   DestroyTarget(t);
   t.width = w;
   t.height = h;
@@ -344,22 +347,26 @@ void GLRenderer::EnsureShadowMap(int size) {
   glReadBuffer(GL_NONE);
 }
 
-void GLRenderer::BeginFrame(int width, int height) {
+void GLRenderer::BeginFrame(int width, int height, bool postProcessing) {
   screenW_ = std::max(width, 1);
   screenH_ = std::max(height, 1);
   const float scale = QualitySettings::renderScale();
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenW_) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenH_) * scale)));
-  EnsureTarget(scene_, sw, sh, true);
-  EnsureTarget(frame_, screenW_, screenH_, false);
+  // At full scale without effects the 3D view is drawn straight into the frame: no copy.
+  direct_ = sw == screenW_ && sh == screenH_ && !postProcessing;
+  if (direct_) DestroyTarget(scene_);
+  else EnsureTarget(scene_, sw, sh, true);
+  EnsureTarget(frame_, screenW_, screenH_, direct_);
   // Cleared to black by the first camera that does not clear it itself, or at the end.
   sceneNeedsClear_ = true;
   stats_ = {};
 }
 
 void GLRenderer::ClearScene() {
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, scene_.width, scene_.height);
+  const Target& scene = Scene();
+  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  glViewport(0, 0, scene.width, scene.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -368,16 +375,44 @@ void GLRenderer::ClearScene() {
   sceneNeedsClear_ = false;
 }
 
+// The sky's colours by the height of the view direction, −1 (straight down) to 1 (up): the
+// horizon colour at 0, the top colour above along the sky's exponent, the bottom one below.
+void GLRenderer::BakeSkyGradient(const EnvironmentSettings& env) {
+  const std::array<float, 10> key{env.skyTopColor.r,     env.skyTopColor.g,     env.skyTopColor.b,
+                                  env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b,
+                                  env.skyBottomColor.r,  env.skyBottomColor.g,  env.skyBottomColor.b,
+                                  env.skyExponent};
+  if (skyGradient_ && key == skyGradientKey_) return;
+  skyGradientKey_ = key;
+  constexpr int kSize = 1024;
+  std::vector<std::uint8_t> rgba(kSize * 4);
+  const Vec3 top(env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+  const Vec3 horizon(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
+  const Vec3 bottom(env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
+  for (int i = 0; i < kSize; ++i) {
+    const float y = (static_cast<float>(i) + 0.5f) / kSize * 2.0f - 1.0f;
+    const Vec3 c = y >= 0 ? glm::mix(horizon, top, std::pow(y, std::max(env.skyExponent, 0.01f)))
+                          : glm::mix(horizon, bottom, std::sqrt(-y));
+    for (int k = 0; k < 3; ++k)
+      rgba[static_cast<std::size_t>(i) * 4 + static_cast<std::size_t>(k)] =
+          static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+    rgba[static_cast<std::size_t>(i) * 4 + 3] = 255;
+  }
+  skyGradient_ = std::make_shared<Texture>(kSize, 1, std::move(rgba));
+  skyGradient_->mipmaps = false;
+  skyGradient_->wrapMode = WrapMode::Clamp;
+}
+
 // After the opaque geometry, with the depth test: only uncovered pixels are shaded.
 void GLRenderer::DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env) {
+  BakeSkyGradient(env);
   auto sky = Shader::Find("sky");
   glUseProgram(sky->Program());
   SetMat4(*sky, "u_invViewProj", glm::inverse(viewProj));
   SetVec3(*sky, "u_cameraPos", camera.transform().position());
-  SetVec4(*sky, "u_skyTop", env.skyTopColor.ToVec4());
-  SetVec4(*sky, "u_skyHorizon", env.skyHorizonColor.ToVec4());
-  SetVec4(*sky, "u_skyBottom", env.skyBottomColor.ToVec4());
-  SetFloat(*sky, "u_skyExponent", env.skyExponent);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, skyGradient_->GLHandle());
+  SetInt(*sky, "u_skyGradient", 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -398,10 +433,11 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
       (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
                            : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
   int order = 0;
-  for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
-    if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) continue;
+  world.ForEachObjectOfType<Renderer>([&](Renderer& renderer) {
+    Renderer* r = &renderer;
+    if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) return;
     auto mesh = r->DrawMesh();
-    if (!mesh || mesh->indices.empty()) continue;
+    if (!mesh || mesh->indices.empty()) return;
     const Mat4 model = r->transform().localToWorldMatrix();
     Vec3 center, extents;
     WorldBox(model, mesh->bounds(), center, extents);
@@ -419,7 +455,7 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
       candidates_.push_back({r, drawn, shadowMesh, m.get(), model, center, extents, m->RenderQueueValue(), order++, dist, d,
                              m->shader()->state().blend});
     }
-  }
+  });
 }
 
 // Fills the shadow map from the light; returns the light's clip matrix.
@@ -487,10 +523,10 @@ void GLRenderer::DrawCamera(Camera& camera) {
     tw = camera.targetTexture->width();
     th = camera.targetTexture->height();
   } else {
-    if (!scene_.fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
-    fbo = scene_.fbo;
-    tw = scene_.width;
-    th = scene_.height;
+    if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+    fbo = Scene().fbo;
+    tw = Scene().width;
+    th = Scene().height;
   }
   if (!fbo) return;
 
@@ -499,8 +535,9 @@ void GLRenderer::DrawCamera(Camera& camera) {
 
   // Light and surroundings.
   Light* light = nullptr;
-  for (Light* l : world.FindObjectsOfType<Light>())
-    if (l->enabled() && (!light || l->intensity > light->intensity)) light = l;
+  world.ForEachObjectOfType<Light>([&light](Light& l) {
+    if (l.enabled() && (!light || l.intensity > light->intensity)) light = &l;
+  });
   const EnvironmentSettings env = RenderSettings::Current();
   FrameData f;
   f.pass = ++passCounter_;
@@ -559,8 +596,8 @@ void GLRenderer::DrawCamera(Camera& camera) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Skybox:
-      glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // The sky covers every pixel the geometry leaves: only depth needs clearing.
+      glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -645,53 +682,81 @@ void GLRenderer::DrawCamera(Camera& camera) {
   }
 }
 
-void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameData& f) {
-  auto texts = world.FindObjectsOfType<WorldText>();
-  if (texts.empty()) return;
-  auto shader = Shader::Find("text");
-  if (!UseFrame(*shader, Shader::kPlain, f, stamps_)) return;
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  SetBlend(true);
-  glBindVertexArray(textVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-  for (WorldText* t : texts) {
-    if (!t->enabled() || t->text.empty() || camera.CullsLayer(t->gameObject().layer())) continue;
-    std::shared_ptr<Font> font;
-    try {
-      font = Font::Default(t->bold);
-    } catch (const std::exception&) {
-      continue;
-    }
-    const float size = static_cast<float>(std::max(t->fontSize, 4));
-    const TextLayout probe = font->Layout(t->text, size, 0, 0, TextAnchor::UpperLeft, false);
-    const Vec2 block = probe.preferredSize;
-    const TextLayout layout = font->Layout(t->text, size, block.x, block.y, t->alignment, false);
-    const int av = static_cast<int>(t->anchor) / 3, ah = static_cast<int>(t->anchor) % 3;
-    const Vec2 offset{ah == 0 ? 0 : (ah == 1 ? -block.x * 0.5f : -block.x), av == 0 ? -block.y : (av == 1 ? -block.y * 0.5f : 0)};
-    const float unit = t->characterSize / std::max(font->LineHeight(size), 1.0f);
-    textVertices_.clear();
-    for (auto& g : layout.glyphs) {
-      const float x0 = (g.rect.x + offset.x) * unit, y0 = (g.rect.y + offset.y) * unit;
-      const float x1 = x0 + g.rect.width * unit, y1 = y0 + g.rect.height * unit;
-      const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.width, v1 = g.uv.y + g.uv.height;
-      const float quad[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-      for (auto& p : quad) textVertices_.insert(textVertices_.end(), {p[0], p[1], 0, 0, 0, -1, p[2], p[3]});
-    }
-    if (textVertices_.empty()) continue;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)), textVertices_.data(), GL_STREAM_DRAW);
-    SetMat4(*shader, ID().model, t->transform().localToWorldMatrix());
-    SetVec4(*shader, ID().color, t->color.ToVec4());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, layout.atlas->GLHandle());
-    SetInt(*shader, ID().mainTex, 0);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size() / 8));
-    ++stats_.drawCalls;
+namespace {
+
+// The glyph vertices of a world text, laid out again only when the text, its settings or the
+// font's atlas changed.
+const WorldText::Glyphs& GlyphsOf(WorldText& t, Font& font) {
+  WorldText::Glyphs& g = t.glyphs;
+  if (g.atlasVersion == font.atlasVersion() && g.text == t.text && g.fontSize == t.fontSize &&
+      g.characterSize == t.characterSize && g.anchor == t.anchor && g.alignment == t.alignment && g.bold == t.bold)
+    return g;
+  const float size = static_cast<float>(std::max(t.fontSize, 4));
+  const TextLayout probe = font.Layout(t.text, size, 0, 0, TextAnchor::UpperLeft, false);
+  const Vec2 block = probe.preferredSize;
+  const TextLayout layout = font.Layout(t.text, size, block.x, block.y, t.alignment, false);
+  const int av = static_cast<int>(t.anchor) / 3, ah = static_cast<int>(t.anchor) % 3;
+  const Vec2 offset{ah == 0 ? 0 : (ah == 1 ? -block.x * 0.5f : -block.x), av == 0 ? -block.y : (av == 1 ? -block.y * 0.5f : 0)};
+  const float unit = t.characterSize / std::max(font.LineHeight(size), 1.0f);
+  g.vertices.clear();
+  for (auto& q : layout.glyphs) {
+    const float x0 = (q.rect.x + offset.x) * unit, y0 = (q.rect.y + offset.y) * unit;
+    const float x1 = x0 + q.rect.width * unit, y1 = y0 + q.rect.height * unit;
+    const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.width, v1 = q.uv.y + q.uv.height;
+    const float quad[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+    for (auto& p : quad) g.vertices.insert(g.vertices.end(), {p[0], p[1], 0, 0, 0, -1, p[2], p[3]});
   }
+  g.text = t.text;
+  g.fontSize = t.fontSize;
+  g.characterSize = t.characterSize;
+  g.anchor = t.anchor;
+  g.alignment = t.alignment;
+  g.bold = t.bold;
+  g.atlas = layout.atlas;
+  g.atlasVersion = layout.atlasVersion;
+  return g;
+}
+
+}  // namespace
+
+void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameData& f) {
+  bool begun = false;
+  std::shared_ptr<Shader> shader;
+  world.ForEachObjectOfType<WorldText>([&](WorldText& t) {
+    if (!t.enabled() || t.text.empty() || camera.CullsLayer(t.gameObject().layer())) return;
+    Font* font = nullptr;
+    try {
+      font = Font::Default(t.bold).get();
+    } catch (const std::exception&) {
+      return;
+    }
+    const WorldText::Glyphs& glyphs = GlyphsOf(t, *font);
+    if (glyphs.vertices.empty()) return;
+    if (!begun) {
+      begun = true;
+      shader = Shader::Find("text");
+      if (!UseFrame(*shader, Shader::kPlain, f, stamps_)) shader.reset();
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      SetBlend(true);
+      glBindVertexArray(textVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    }
+    if (!shader) return;
+    const auto& v = glyphs.vertices;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    SetMat4(*shader, ID().model, t.transform().localToWorldMatrix());
+    SetVec4(*shader, ID().color, t.color.ToVec4());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glyphs.atlas->GLHandle());
+    SetInt(*shader, ID().mainTex, 0);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
+    ++stats_.drawCalls;
+  });
 }
 
 void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& profile) {
-  if (!scene_.fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+  if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
   if (sceneNeedsClear_) ClearScene();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -700,7 +765,9 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
   SetBlend(false);
   // Effects, or a scaled copy (the post shader with no effect samples faster than a
   // scaling blit on software rasterisers).
-  if (profile.AnyActive() || scene_.width != frame_.width || scene_.height != frame_.height) {
+  if (direct_) {
+    // Drawn in place (effects that turned up after BeginFrame wait for the next frame).
+  } else if (profile.AnyActive() || scene_.width != frame_.width || scene_.height != frame_.height) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, frame_.width, frame_.height);
     auto post = Shader::Find("post");

@@ -2,6 +2,7 @@
 // The OpenGL 3.3 forward renderer behind RenderModule: frame targets at the render scale,
 // the shadow map, scene passes per camera, post-processing, the overlay and presenting.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,8 +31,9 @@ class GLRenderer {
   GLRenderer(const GLRenderer&) = delete;
   GLRenderer& operator=(const GLRenderer&) = delete;
 
-  // Sizes the frame targets for a screen of width x height pixels and clears them.
-  void BeginFrame(int width, int height);
+  // Sizes the frame targets for a screen of width x height pixels and clears them; with
+  // postProcessing the 3D view gets a target of its own for the effects to read.
+  void BeginFrame(int width, int height, bool postProcessing = false);
   // Draws one camera into its render texture, or into the frame's 3D view.
   void DrawCamera(Camera& camera);
   // Post-processing, the overlay, then the frame goes to the window.
@@ -54,11 +56,14 @@ class GLRenderer {
     int width = 0, height = 0;
   };
   void EnsureTarget(Target& t, int w, int h, bool withDepthTexture);
+  // Where the cameras draw the 3D view: its own target, or the frame itself.
+  Target& Scene() { return direct_ ? frame_ : scene_; }
   void DestroyTarget(Target& t);
   void EnsureShadowMap(int size);
   void ClearScene();
   void DrawOverlay(const Overlay& overlay);
   void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
+  void BakeSkyGradient(const EnvironmentSettings& env);
   struct DrawItem;
   void CollectRenderers(World& world, const Camera& camera, int targetHeight);
   Mat4 DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q);
@@ -70,8 +75,9 @@ class GLRenderer {
   int shadowSize_ = 0;
   unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, textVao_ = 0, textVbo_ = 0;
   std::shared_ptr<Texture> white_;
+  std::shared_ptr<Texture> skyGradient_;
+  std::array<float, 10> skyGradientKey_{};
   std::vector<float> uiVertices_;
-  std::vector<float> textVertices_;
   // Reused every camera pass: what passed the layer test, what the camera sees, and which
   // programs already have this pass's frame uniforms.
   std::vector<DrawItem> candidates_;
@@ -84,6 +90,7 @@ class GLRenderer {
   bool havePrev_ = false;
   bool frameReady_ = false;
   bool sceneNeedsClear_ = true;
+  bool direct_ = false;
   int screenW_ = 0, screenH_ = 0;
   Stats stats_;
   std::vector<std::string> problems_;

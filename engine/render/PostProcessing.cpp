@@ -38,8 +38,10 @@ PostProcessProfile PostProcessVolume::Blend() {
   Engine* e = Engine::TryCurrent();
   if (!e) return out;
   std::vector<PostProcessVolume*> volumes;
-  for (auto* v : e->world().FindObjectsOfType<PostProcessVolume>())
-    if (v->enabled() && v->isGlobal && v->weight > 0 && v->profile) volumes.push_back(v);
+  e->world().ForEachObjectOfType<PostProcessVolume>([&volumes](PostProcessVolume& v) {
+    if (v.enabled() && v.isGlobal && v.weight > 0 && v.profile) volumes.push_back(&v);
+  });
+  if (volumes.empty()) return out;
   std::stable_sort(volumes.begin(), volumes.end(), [](auto* a, auto* b) { return a->priority < b->priority; });
   for (auto* v : volumes) {
     const PostProcessProfile& p = *v->profile;

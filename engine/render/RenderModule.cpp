@@ -58,10 +58,12 @@ void RenderModule::OnWindowClosing() {
 void RenderModule::Render() {
   Engine* engine = Engine::TryCurrent();
   if (gl_ && engine) {
-    gl_->BeginFrame(Screen::width(), Screen::height());
-    std::vector<Camera*> cameras;
-    for (Camera* c : engine->world().FindObjectsOfType<Camera>())
-      if (c->enabled()) cameras.push_back(c);
+    gl_->BeginFrame(Screen::width(), Screen::height(), PostProcessVolume::Blend().AnyActive());
+    std::vector<Camera*>& cameras = cameras_;
+    cameras.clear();
+    engine->world().ForEachObjectOfType<Camera>([&cameras](Camera& c) {
+      if (c.enabled()) cameras.push_back(&c);
+    });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     bool post = false;
     for (Camera* c : cameras) {
@@ -142,7 +144,7 @@ RenderModule& CreateRenderer(Engine& engine, Window* window) {
 RenderModule& CreateWindowAndRenderer(Engine& engine, const WindowOptions& options) {
   auto& platform = engine.AddModule<PlatformModule>(options);
   Window& window = platform.window();
-  if (options.headless && !window.HasGL()) std::fprintf(stderr, "renderer: no GL (%s); drawing nothing\n", window.glError().c_str());
+  if (options.headless && options.drawing && !window.HasGL()) std::fprintf(stderr, "renderer: no GL (%s); drawing nothing\n", window.glError().c_str());
   return CreateRenderer(engine, &window);
 }
 

@@ -71,6 +71,7 @@ class RenderModule : public EngineModule {
   Subscription closingSub_ = 0;
   bool screenshotPending_ = false;
   std::string lastProblem_;
+  std::vector<Camera*> cameras_;  // this frame's, reused
   int framesRendered_ = 0;
 };
 

@@ -23,9 +23,11 @@ Font* Text::font() {
 }
 
 const TextLayout* Text::LayoutFor(Cached& cache, const Key& key) {
-  if (cache.valid && cache.key == key && cache.text == text) return &cache.layout;
   Font* f = font();
   if (!f) return nullptr;
+  // A layout stays until its text or settings change, or the font's atlas is rebuilt.
+  if (cache.valid && cache.key == key && cache.text == text && cache.layout.atlasVersion == f->atlasVersion())
+    return &cache.layout;
   cache.layout = f->Layout(text, key.fontSize, key.width, key.height, key.alignment, key.wrap, key.limit);
   cache.text = text;
   cache.key = key;

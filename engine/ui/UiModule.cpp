@@ -99,6 +99,7 @@ void UiModule::ConnectRenderer() {
 void UiModule::BeginFrame() {
   ConnectRenderer();
   UpdateLayout();
+  endedOnControl_.clear();
   if (!readInput || !InputModule::Current()) return;
   for (const Touch& touch : Input::touches()) Pointer(touch.fingerId, touch.position, touch.phase);
 }
@@ -110,6 +111,11 @@ void UiModule::UpdateLayout() { ui::LayoutCanvases(); }
 void UiModule::Paint(Overlay& overlay) {
   UpdateLayout();
   ui::PaintCanvases(overlay);
+}
+
+bool UiModule::IsPointerOnControl(int pointerId) const {
+  const auto it = pointers_.find(pointerId);
+  return it != pointers_.end() ? it->second.onControl : endedOnControl_.contains(pointerId);
 }
 
 Graphic* UiModule::Raycast(const Vec2& p) { return ui::RaycastCanvases(p); }
@@ -144,6 +150,7 @@ void UiModule::Pointer(int pointerId, const Vec2& position, TouchPhase phase) {
       it->second.data.delta = position - it->second.data.position;
       it->second.data.position = position;
       Up(it->second, phase == TouchPhase::Canceled);
+      if (it->second.onControl) endedOnControl_.insert(pointerId);
       pointers_.erase(pointerId);
       break;
   }
@@ -156,6 +163,11 @@ void UiModule::Down(PointerState& s) {
   s.drag = FindHandler(go, true);
   s.eligibleForClick = s.press.Get() != nullptr;
   s.inside = s.eligibleForClick;
+  const auto interactable = [](const Ref<Component>& c) {
+    const PointerHandler* h = HandlerOf(c);
+    return h && h->IsInteractable();
+  };
+  s.onControl = interactable(s.press) || interactable(s.drag);
   const PointerEventData& e = s.data;
   Deliver(s.press, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(e); });
   Deliver(s.drag, "OnInitializePotentialDrag", [&](PointerHandler& h) {

@@ -14,6 +14,7 @@
 // on a scroll list cancels the click of the button it started on.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,10 @@ class UiModule : public EngineModule {
   void Pointer(int pointerId, const Vec2& position, TouchPhase phase);
   // Whether a pointer is down (went down and has not ended).
   bool IsPointerDown(int pointerId) const { return pointers_.contains(pointerId); }
+  // Whether a pointer went down on an interactable control (a button, slider or list): such
+  // a touch belongs to the UI for its whole life, the frame in which it ends included, and
+  // game code that reads touches leaves it alone.
+  bool IsPointerOnControl(int pointerId) const;
 
   // The topmost graphic that catches pointers at a screen position, or null.
   Graphic* Raycast(const Vec2& screenPosition);
@@ -77,6 +82,7 @@ class UiModule : public EngineModule {
     Ref<Component> drag;
     bool eligibleForClick = false;
     bool inside = false;
+    bool onControl = false;
   };
 
   void ConnectRenderer();
@@ -86,6 +92,7 @@ class UiModule : public EngineModule {
 
   bool painterConnected_ = false;
   std::map<int, PointerState> pointers_;
+  std::set<int> endedOnControl_;  // this frame
   std::shared_ptr<UiModule*> self_;
 };
 

@@ -63,16 +63,16 @@ void GameGUISystem::OnDestroy() {
 }
 
 void GameGUISystem::Update() {
-  if (!engine::Input::backKeyDown() || LoadingCoverShown()) return;
+  if (!engine::Input::backKeyDown() || SceneLoading()) return;
   if (const auto& action = Current().OnReturn) action();
   PlaySound(SOUND_BACK);
 }
 
-// A scene change is under way: like the buttons below the cover, the windows take no back key.
-bool GameGUISystem::LoadingCoverShown() {
+// While the cover comes in and the scene loads, the windows take no back key; once the level
+// runs, also under the cover sliding out, the back key acts as the windows' buttons do.
+bool GameGUISystem::SceneLoading() {
   const auto* loading = System::LoadingSystem::Instance.Get();
-  const engine::Canvas* cover = loading ? loading->Loading.CanvasObj.Get() : nullptr;
-  return cover && cover->enabled() && cover->gameObject().activeInHierarchy();
+  return loading && loading->IsLoading();
 }
 
 IReturnable& GameGUISystem::Current() {

@@ -64,7 +64,7 @@ class GameGUISystem : public engine::Behaviour {
 
  private:
   IReturnable& Current();
-  static bool LoadingCoverShown();
+  static bool SceneLoading();
 
   engine::Subscription _pointSubscription = 0;
   engine::Ref<Player::PlayerController> _player;

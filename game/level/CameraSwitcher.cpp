@@ -20,10 +20,6 @@ Player::MobileTouch* BallJoysticks() {
 
 }  // namespace
 
-void CameraSwitcher::Start() {
-  for (auto* body : engine::Engine::Current().world().FindObjectsOfType<engine::Rigidbody>()) _allRBs.emplace_back(body);
-}
-
 void CameraSwitcher::SwitchCamera(int switchToCamera) {
   if (switchToCamera < 0 || switchToCamera >= static_cast<int>(Cameras.size())) return;
   const CameraSwitchData& data = Cameras[static_cast<std::size_t>(switchToCamera)];
@@ -35,11 +31,16 @@ void CameraSwitcher::SwitchCamera(int switchToCamera) {
   if (follow) follow->gameObject().SetActive(false);
   target->gameObject().SetActive(true);
 
+  engine::Ref<Player::PlayerController> ball = Player::PlayerController::Instance;
+  if (ball) ball->StopSteering();
   if (auto* joysticks = BallJoysticks()) {
     joysticks->Left.Value = 0;
     joysticks->Right.Value = 0;
     joysticks->TakeInput = false;
   }
+  // Collected now, not when the scene started: the ball is spawned after that.
+  _allRBs.clear();
+  for (auto* body : engine::Engine::Current().world().FindObjectsOfType<engine::Rigidbody>()) _allRBs.emplace_back(body);
   std::vector<engine::Vec3> saved;
   saved.reserve(_allRBs.size());
   for (auto& body : _allRBs) {
@@ -52,10 +53,11 @@ void CameraSwitcher::SwitchCamera(int switchToCamera) {
   auto bodies = _allRBs;
   _coroutine = Coroutine::CoroutineExtension::CreateCoroutine(*this, 1.0f / data.Duration, {})
                    ->SetTimescale(Coroutine::CoroutineExtension::ScaledFrameTime);
-  _coroutine->OnComplete([follow, target, bodies, saved] {
+  _coroutine->OnComplete([follow, target, ball, bodies, saved] {
     if (follow) follow->gameObject().SetActive(true);
     if (target) target->gameObject().SetActive(false);
     if (auto* joysticks = BallJoysticks()) joysticks->TakeInput = true;
+    if (ball) ball->ResumeSteering();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
       if (!bodies[i]) continue;
       bodies[i]->WakeUp();

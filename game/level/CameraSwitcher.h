@@ -1,7 +1,7 @@
 #pragma once
 // Short scripted camera cuts: hands the view from the follow camera to an authored camera for
-// a while, stopping every body of the scene and the touch joysticks meanwhile. Cuts are
-// started from event lists wired in the scene.
+// a while, stopping every body of the scene (the ball too, with all its steering) meanwhile.
+// Cuts are started from event lists wired in the scene.
 
 #include <map>
 #include <vector>
@@ -34,11 +34,11 @@ class CameraSwitcher : public engine::Behaviour {
  public:
   std::vector<CameraSwitchData> Cameras;
 
-  void Start() override;
   void SwitchCamera(int switchToCamera);
 
  private:
   std::map<const engine::Camera*, bool> _showOnceDictionary;
+  // Every active body of the scene when the latest cut started.
   std::vector<engine::Ref<engine::Rigidbody>> _allRBs;
   Coroutine::CoroutineController::Ptr _coroutine;
 };

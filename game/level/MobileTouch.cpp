@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiModule.h"
 #include "game/foundation/CoroutineExtension.h"
 
 namespace Player {
@@ -21,11 +22,14 @@ float CanvasScale(const engine::RectTransform& rect) {
   return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
-void Measure(JoystickData& data, bool horizontal) {
+void TakeImages(JoystickData& data) {
   data.BgImg = data.BgRect->gameObject().GetComponent<engine::Image>();
   data.KnobImg = data.KnobRect->gameObject().GetComponent<engine::Image>();
   if (data.BgImg) data.BgImgColor = data.BgImg->color;
   if (data.KnobImg) data.KnobImgColor = data.KnobImg->color;
+}
+
+void MeasureSizes(JoystickData& data, bool horizontal) {
   const int axis = horizontal ? 0 : 1;
   data.BgSize = data.BgRect->rect().size()[axis] * CanvasScale(*data.BgRect);
   data.KnobSize = data.KnobRect->rect().size()[axis] * CanvasScale(*data.KnobRect);
@@ -49,10 +53,20 @@ Coroutine::CoroutineController::Ptr ReleaseTween(MobileTouch& host, float durati
 
 void MobileTouch::Awake() {
   Instance = this;
-  Measure(Left, true);
-  Measure(Right, false);
+  TakeImages(Left);
+  TakeImages(Right);
+  MeasureOnRescale();
   Left.BgRect->gameObject().SetActive(false);
   Right.BgRect->gameObject().SetActive(false);
+}
+
+// The sizes are in touch units: measured again whenever the canvas scale changes (a resize).
+void MobileTouch::MeasureOnRescale() {
+  const float scale = CanvasScale(*Left.BgRect);
+  if (scale == _measuredScale) return;
+  _measuredScale = scale;
+  MeasureSizes(Left, true);
+  MeasureSizes(Right, false);
 }
 
 // While the component is off it misses the end of the touches that held its joysticks (a tap
@@ -78,8 +92,11 @@ void MobileTouch::OnEnable() {
 
 void MobileTouch::Update() {
   if (!TakeInput) return;
+  MeasureOnRescale();
   const float half = static_cast<float>(engine::Screen::width()) / 2.0f;
+  const engine::UiModule* ui = engine::UiModule::Current();
   for (const engine::Touch& touch : engine::Input::touches()) {
+    if (ui && ui->IsPointerOnControl(touch.fingerId)) continue;  // a tap on the pause button, say
     const bool horizontal = touch.position.x < half;
     JoystickData& data = horizontal ? Left : Right;
     switch (touch.phase) {

@@ -28,6 +28,11 @@ class MobileTouch : public engine::Behaviour {
   void OnDragBegin(JoystickData& data, const engine::Vec2& touchPos);
   void OnDrag(JoystickData& data, const engine::Vec2& touchPos, bool horizontal);
   void OnDragEnd(JoystickData& data);
+
+ private:
+  void MeasureOnRescale();
+
+  float _measuredScale = 0;  // the canvas scale the sizes were measured at
 };
 
 }  // namespace Player

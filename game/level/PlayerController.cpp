@@ -51,8 +51,16 @@ void PlayerController::Start() {
   };
 }
 
+void PlayerController::StopSteering() {
+  ++_steeringStops;
+  Input = {0, 0};  // also for the physics steps still due in this frame
+}
+
+void PlayerController::ResumeSteering() { _steeringStops = std::max(0, _steeringStops - 1); }
+
 void PlayerController::Update() {
-  if (IsDead || HasWon) {
+  // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
+  if (IsDead || HasWon || steeringStopped()) {
     Input = {0, 0};
     return;
   }

@@ -61,6 +61,12 @@ class PlayerController : public engine::Behaviour {
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
 
+  // Camera cuts stop steering of every kind while they run; cuts may overlap, so the stops
+  // are counted and steering comes back with the last resume.
+  void StopSteering();
+  void ResumeSteering();
+  bool steeringStopped() const { return _steeringStops > 0; }
+
   // Replaces the materials of the ball's renderer, in order.
   void SetMaterials(std::vector<std::shared_ptr<engine::Material>> mats);
 
@@ -77,6 +83,7 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<engine::Renderer> _renderer;
   engine::Ref<engine::Transform> _camTr;
   bool _isMobileTouchNotNull = false;
+  int _steeringStops = 0;
 };
 
 }  // namespace Player

@@ -52,10 +52,12 @@ void LoadingSystem::SetCoverPosition(const engine::Vec3& from, const engine::Vec
 }
 
 void LoadingSystem::LoadScene(std::int32_t index) {
-  // A build index that does not exist changes nothing but the cover's round trip.
-  const std::int32_t previous = CurrentScene;
+  // A build index that does not exist changes nothing but the cover's round trip, and nothing
+  // at all while another scene loads: that change goes on.
   const bool loadable = InBuild(index);
-  CurrentScene = loadable ? index : previous;
+  if (!loadable && _isLoading) return;
+  if (loadable) CurrentScene = index;
+  _isLoading = true;
 
   Loading.CanvasObj->SetEnabled(true);
   const float h = Loading.Base->rect().height;
@@ -84,6 +86,7 @@ void LoadingSystem::LoadScene(std::int32_t index) {
 }
 
 void LoadingSystem::OnLoaded(std::int32_t index, bool loaded) {
+  _isLoading = false;
   if (loaded && index != 0) GameManager::Instance->ResetData();
   engine::Time::SetTimeScale(loaded ? 1.0f : _timeScaleBefore.value_or(1.0f));
   _timeScaleBefore.reset();  // from here on the scene shown runs at the scale just set

@@ -30,6 +30,9 @@ class LoadingSystem : public engine::Behaviour {
   bool CanLoadNextLevel() const;
 
   bool goDown() const { return _goDown; }
+  // From LoadScene until the scene has loaded and its level has started: the cover comes in
+  // or the scene loads, the game stands still. Not while the cover slides out.
+  bool IsLoading() const { return _isLoading; }
 
   // The engine's load progress (0.9 = loaded, waiting for activation) as 0 … 1.
   static float NormalizedProgress(float engineProgress);
@@ -44,6 +47,7 @@ class LoadingSystem : public engine::Behaviour {
   Coroutine::CoroutineController::Ptr _animationCoroutine;
   Coroutine::CoroutineController::Ptr _loadCoroutine;
   bool _goDown = true;
+  bool _isLoading = false;
   engine::Vec3 _exitPosition{0, 0, 0};
   // The time scale the game had before the running change, restored when it loads nothing.
   std::optional<float> _timeScaleBefore;

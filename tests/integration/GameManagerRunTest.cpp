@@ -21,11 +21,11 @@ namespace {
 
 class GameManagerRunTest : public GameRunTest {
  protected:
-  // Level 1 with a save whose record holds only these members.
-  void StartLevel(const std::string& record = "{}") {
+  // A level (Level 1 unless told) with a save whose record holds only these members.
+  void StartLevel(const std::string& record = "{}", int level = 1) {
     savetest::WriteFile(data / "save.dat", savetest::EncodeSaveText(record));
     app::Options o = Options();
-    o.level = 1;
+    o.level = level;
     o.frames = 100000;
     Start(o);
     WaitForBall();
@@ -91,17 +91,19 @@ TEST_F(GameManagerRunTest, WinsKeepTheBestResultAndAddUpThePointsToSpend) {
       {6, 50.0, 6, 42.5, 10},
       {2, 30.0, 6, 30.0, 12},
   };
-  StartLevel();
+  // The last level of the build, so that the win has no next level to unlock.
+  const int last = BuildLevelCount();
+  StartLevel("{}", last);
   for (const Attempt& a : attempts) {
     Win(a.points, a.seconds);
     const auto save = Save();
-    const auto& entry = save.record.at("LevelDataArray").at(1);
+    const auto& entry = save.record.at("LevelDataArray").at(static_cast<std::size_t>(last));
     EXPECT_EQ(entry.at("Points"), a.bestPoints) << a.seconds;
     EXPECT_NEAR(entry.at("Time").get<double>(), a.bestTime, 1e-6);
     EXPECT_TRUE(entry.at("Unlocked").get<bool>());
     EXPECT_EQ(save.record.at("Points"), a.toSpend);
-    // Level 1 is the last of the build: nothing after it is unlocked or added.
-    EXPECT_EQ(save.record.at("LevelDataArray").size(), 2u);
+    // Nothing after the last level is unlocked or added.
+    EXPECT_EQ(save.record.at("LevelDataArray").size(), static_cast<std::size_t>(last) + 1);
 
     System::LoadingSystem::Instance->Restart();
     ASSERT_TRUE(WaitForBall());

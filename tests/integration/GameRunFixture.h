@@ -24,9 +24,9 @@ class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps runs of the same test in other checkouts on this machine apart.
-    data = fs::temp_directory_path() / (std::string("ferrolune-run-") + std::to_string(::getpid()) + "-" +
-                                        info->test_suite_name() + "-" + info->name());
+    // Per process too: other checkouts on the machine run the same tests at the same time.
+    data = fs::temp_directory_path() / (std::string("ferrolune-run-") + info->test_suite_name() + "-" + info->name() +
+                                         "-" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
   }
@@ -36,6 +36,20 @@ class GameRunTest : public ::testing::Test {
   }
 
   app::Options Options() const { return HeadlessRunOptions(data); }
+
+  // How many scenes the build lists, the menu included.
+  static int BuildSceneCount() {
+    std::ifstream in(fs::path(FERROLUNE_SOURCE_ASSETS) / "build.json");
+    return static_cast<int>(engine::Json::parse(in, nullptr, true, true).at("scenes").size());
+  }
+  // The build index of a scene path; -1 when the build does not list it.
+  static int BuildIndexOf(const std::string& path) {
+    std::ifstream in(fs::path(FERROLUNE_SOURCE_ASSETS) / "build.json");
+    const auto scenes = engine::Json::parse(in, nullptr, true, true).at("scenes");
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+      if (scenes[i] == path) return static_cast<int>(i);
+    return -1;
+  }
 
   // Starts a run; frames come from Frames or Play.
   app::GameRun& Start(const app::Options& o) {

@@ -4,12 +4,16 @@
 
 #include "GameRunFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
 #include "engine/platform/Advertising.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
+#include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/AdManager.h"
 #include "game/progress/LoadingSystem.h"
@@ -18,6 +22,8 @@
 using namespace runtest;
 
 namespace {
+
+constexpr const char* kEndingLevel = "scenes/levels/Level 10.scene";
 
 // Rolls to the right, off the meadow and into the drop.
 constexpr const char* kFall = R"([{"at": 2.5, "axis": "Horizontal", "value": 1}])";
@@ -28,36 +34,62 @@ const engine::OrderedJson& LevelEntry(const savetest::SaveLayers& save, int leve
 
 }  // namespace
 
-// Every level of the build is won by the autopilot, and the save file holds the result.
-TEST_F(GameRunTest, TheAutopilotWinsEveryLevelAndTheSaveHoldsTheResult) {
-  int levels = 0;
-  for (int level = 1; levels == 0 || level <= levels; ++level) {
+// Frames a second of wall-clock time; physics keeps its fixed step whatever the frame rate.
+class EveryLevelTest : public GameRunTest, public ::testing::WithParamInterface<int> {};
+
+// Every level of the build, played in order on one data folder, is won by the autopilot; the
+// save then holds every level unlocked with its best time and points, and all points earned.
+TEST_P(EveryLevelTest, TheAutopilotWinsEveryLevelInOrderAndTheSaveHoldsTheResults) {
+  const float fps = static_cast<float>(GetParam());
+  const int levels = BuildLevelCount();
+  ASSERT_GE(levels, 1);
+  int earned = 0;
+  for (int level = 1; level <= levels; ++level) {
     app::Options o = Options();
     o.level = level;
     o.autopilot = true;
-    o.frames = 7200;
+    o.fixedDeltaTime = 1.0f / fps;
+    o.frames = static_cast<std::int64_t>(300 * fps);  // the longest level takes 3 minutes
     o.report = data / "report.json";
     Start(o);
-    levels = run->engine().scenes().sceneCountInBuildSettings() - 1;
-    ASSERT_GE(levels, 1);
-    ASSERT_EQ(Play(), 0) << "level " << level;
+    ASSERT_EQ(run->engine().scenes().sceneCountInBuildSettings() - 1, levels);
+    const std::string name = run->engine().scenes().PathOf(level);
+    ASSERT_EQ(Play(), 0) << name << ": " << run->error();
 
     const auto report = Report();
-    EXPECT_EQ(report["result"], "won") << "level " << level;
+    ASSERT_EQ(report["result"], "won") << name << " is not won by the autopilot";
     EXPECT_EQ(report["scene"], level);
-    EXPECT_EQ(report["window"], "Win");
+    // The ending level is won at its portal, which leads to the ending area, not the win window.
+    if (report["sceneName"] != kEndingLevel) {
+      EXPECT_EQ(report["window"], "Win");
+    }
     const int points = report["points"];
     const double time = report["levelTime"];
-    EXPECT_GT(points, 0) << "level " << level;
-    EXPECT_GT(time, 0) << "level " << level;
+    EXPECT_GT(points, 0) << name;
+    EXPECT_GT(time, 0) << name;
+    earned += points;
 
     const auto save = savetest::DecodeSaveFile(data / "save.dat");
     const auto& entry = LevelEntry(save, level);
-    EXPECT_EQ(entry.at("Points"), points);
-    EXPECT_NEAR(entry.at("Time").get<double>(), time, 1e-6);
-    EXPECT_TRUE(entry.at("Unlocked").get<bool>());
+    EXPECT_EQ(entry.at("Points"), points) << name;
+    EXPECT_NEAR(entry.at("Time").get<double>(), time, 1e-6) << name;
+    if (level < levels) {
+      EXPECT_TRUE(LevelEntry(save, level + 1).at("Unlocked").get<bool>()) << "after " << name;
+    }
   }
+
+  const auto save = savetest::DecodeSaveFile(data / "save.dat");
+  for (int level = 1; level <= levels; ++level) {
+    const auto& entry = LevelEntry(save, level);
+    EXPECT_TRUE(entry.at("Unlocked").get<bool>()) << "level " << level;
+    EXPECT_GT(entry.at("Points").get<int>(), 0) << "level " << level;
+    EXPECT_GT(entry.at("Time").get<double>(), 0.01) << "level " << level;
+  }
+  EXPECT_EQ(save.record.at("TotalPoints"), earned);
+  EXPECT_EQ(save.record.at("Points"), earned);
 }
+INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(60, 30, 240),
+                         [](const auto& p) { return std::to_string(p.param) + "fps"; });
 
 TEST_F(GameRunTest, AFallLosesAndLeavesTheSaveAsItWas) {
   app::Options o = Options();
@@ -100,6 +132,40 @@ TEST_F(GameRunTest, EscapePausesAndResumeGoesOn) {
   report = Report();
   EXPECT_EQ(report["window"], "Main");
   EXPECT_EQ(report["timeScale"], 1.0);
+}
+
+// The level runs while the cover slides out over it: the back key pauses then, as the pause
+// button does, and plays its sound.
+TEST_F(GameRunTest, EscapeUnderTheCoverSlidingOutPausesLikeThePauseButton) {
+  app::Options o = Options();
+  o.level = 1;
+  o.frames = 600;
+  Start(o);
+  while (!Player::PlayerController::Instance) ASSERT_TRUE(run->Frame());
+  ASSERT_TRUE(Frames(3));
+  auto& loading = *System::LoadingSystem::Instance;
+  ASSERT_TRUE(loading.Loading.CanvasObj->enabled()) << "the cover is still on its way out";
+  ASSERT_FALSE(loading.IsLoading());
+
+  auto& gui = *GUI::Game::GameGUISystem::Instance;
+  gui.SoundController->AudioSource->clip.reset();
+  engine::ScriptedEvent escape;
+  escape.at = engine::Time::unscaledTime();
+  escape.kind = engine::ScriptedEvent::Kind::Key;
+  escape.key = engine::KeyCode::Escape;
+  run->engine().FindModule<engine::InputModule>()->SetScript(engine::ScriptedInput({escape}));
+  ASSERT_TRUE(Frames(1));
+
+  EXPECT_EQ(gui.CurrentActiveWindow, GUI::Game::GameGUISystem::Window::Pause);
+  EXPECT_FALSE(gui.Main.CanvasObj->enabled());
+  EXPECT_TRUE(gui.Pause.CanvasObj->enabled());
+  EXPECT_FALSE(gui.Main.MobileTouch->enabled());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(gui.SoundController->AudioSource->clip, gui.SoundController->Sounds.at(5).Clip);
+  // The cover goes on out on real time over the paused level.
+  for (int i = 0; i < 120 && loading.Loading.CanvasObj->enabled(); ++i) ASSERT_TRUE(run->Frame());
+  EXPECT_FALSE(loading.Loading.CanvasObj->enabled());
+  EXPECT_EQ(gui.CurrentActiveWindow, GUI::Game::GameGUISystem::Window::Pause);
 }
 
 TEST_F(GameRunTest, ADeathAfterAWinIsIgnored) {
@@ -175,13 +241,34 @@ TEST_F(GameRunTest, AnAdvertPutsUpItsCardForItsTime) {
   EXPECT_EQ(world.Find("AdvertCard"), nullptr);  // hidden: only active objects are found
 }
 
+// Asked for a scene that does not exist while Level 1 loads, the loading system lets the level
+// start as it would have: ball, HUD and a running game.
+TEST_F(GameRunTest, AnIndexOutsideTheBuildDuringALoadLetsTheLevelStart) {
+  app::Options o = Options();
+  o.level = 1;
+  o.frames = 600;
+  Start(o);
+  auto loading = [] { return System::LoadingSystem::Instance.Get(); };
+  while (!loading() || !loading()->IsLoading()) ASSERT_TRUE(run->Frame());
+  ASSERT_TRUE(Frames(5));
+  loading()->LoadScene(7);
+  while (!Player::PlayerController::Instance) ASSERT_TRUE(run->Frame()) << "no ball";
+  EXPECT_NE(GUI::Game::GameGUISystem::Instance.Get(), nullptr);
+  EXPECT_EQ(System::LoadingSystem::CurrentScene, 1);
+  for (int i = 0; i < 120 && loading()->Loading.CanvasObj->enabled(); ++i) ASSERT_TRUE(run->Frame());
+  EXPECT_FALSE(loading()->Loading.CanvasObj->enabled());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
 TEST_F(GameRunTest, ALevelTheBuildDoesNotHaveIsAUsageError) {
   app::Options o = Options();
-  o.level = 2;  // the menu and Level 1 only
+  const int beyond = BuildLevelCount() + 1;
+  o.level = beyond;
+  const std::string option = "--level " + std::to_string(beyond);
   try {
     Start(o);
     FAIL() << "the run started";
   } catch (const app::UsageError& e) {
-    EXPECT_NE(std::string(e.what()).find("--level 2"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(option), std::string::npos) << e.what();
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/ContentError.h"
@@ -177,6 +179,32 @@ TEST(OggDecoding, DecodesVorbisAndRejectsOtherBytes) {
   EXPECT_THROW(AudioClip::Load(audiotest::FixtureAssets() + "/sounds/broken.ogg", "sounds/broken.ogg"),
                engine::ContentError);
   EXPECT_THROW(AudioClip::FromOgg({}, "empty.ogg"), engine::ContentError);
+}
+
+TEST(OggDecoding, DamagedFilesAreRefusedQuicklyNamingTheFile) {
+  for (const char* name : {"ogg_fuzz_29bcfba7.ogg", "ogg_fuzz_3636a01d.ogg", "ogg_fuzz_7bf1f121.ogg", "ogg_fuzz_b3a68c82.ogg",
+                           "ogg_hang.ogg"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(FERROLUNE_TEST_FIXTURES) + "/audio/damaged/" + name;
+    try {
+      AudioClip::Load(file, name);
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(OggDecoding, EveryCutOfAGoodFileIsRefusedOrDecodes) {
+  std::ifstream in(audiotest::FixtureAssets() + "/sounds/tone.ogg", std::ios::binary);
+  const std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t size = 1; size < whole.size(); size += 97) {
+    try {
+      const AudioClip clip = AudioClip::FromOgg(std::span(whole).first(size), "cut.ogg");
+      EXPECT_LE(clip.samples(), 11025 + 4096);
+    } catch (const engine::ContentError&) {
+    }
+  }
 }
 
 TEST(AudioClip, RejectsImpossibleShapes) {

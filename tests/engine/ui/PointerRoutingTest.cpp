@@ -270,6 +270,39 @@ TEST_F(PointerRoutingTest, PressHookStaysWithTheNewestEngine) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A touch that goes down on an interactable control belongs to the UI until the end of the
+// frame it ends in; one on a plain image or a switched-off button does not.
+TEST_F(PointerRoutingTest, APointerDownOnAControlBelongsToTheUiForItsWholeLife) {
+  GameObject& panel = MakeRect("Panel", back_->transform(), {300, 300}, {-600, 0});
+  panel.AddComponent<Image>();
+  Button& off = MakeButton("Off", back_->transform(), {200, 200}, {600, 0});
+  off.interactable = false;
+  auto& slider = MakeRect("Slider", back_->transform(), {300, 40}, {0, -400}).AddComponent<Slider>();
+  slider.gameObject().AddComponent<Image>();
+  const struct {
+    const char* what;
+    Vec2 at;
+    bool onControl;
+  } cases[] = {
+      {"a button", kCentre, true},
+      {"a slider", {960, 140}, true},
+      {"a plain image", {360, 540}, false},
+      {"a button switched off", {1560, 540}, false},
+      {"nothing", {100, 100}, false},
+  };
+  for (const auto& c : cases) {
+    ui_->Pointer(3, c.at, TouchPhase::Began);
+    EXPECT_EQ(ui_->IsPointerOnControl(3), c.onControl) << c.what;
+    ui_->Pointer(3, c.at + Vec2(400, 0), TouchPhase::Moved);  // wherever it goes meanwhile
+    EXPECT_EQ(ui_->IsPointerOnControl(3), c.onControl) << c.what;
+    ui_->Pointer(3, c.at, TouchPhase::Ended);
+    EXPECT_EQ(ui_->IsPointerOnControl(3), c.onControl) << c.what << ", in the frame it ends";
+    EXPECT_FALSE(ui_->IsPointerOnControl(4));
+    Frame();
+    EXPECT_FALSE(ui_->IsPointerOnControl(3)) << c.what << ", after it ended";
+  }
+}
+
 // The whole path: SDL mouse events through the input module's touches into the UI.
 class InputRoutingTest : public UiTest {
  protected:

@@ -130,22 +130,22 @@ TEST_F(WindowFlowTest, WhilePausedTouchesDoNotMoveTheJoysticks) {
   EXPECT_FALSE(touch().Right.BgRect->gameObject().activeSelf());
 }
 
-TEST_F(WindowFlowTest, ATapOnThePauseButtonLeavesNoJoystickOnScreen) {
-  // The tap lands on the right half, so it also brings up the right joystick; it ends in the
-  // frame that pauses, when the joysticks no longer read touches.
+// The tap lands on the right half, but it began on a button: it is the button's, never the
+// right joystick's, before the pause, while paused and after resuming.
+TEST_F(WindowFlowTest, ATapOnThePauseButtonNeverShowsAJoystick) {
   const engine::Vec2 at = gui->Main.ButtonPause->gameObject().GetComponent<engine::RectTransform>()->screenPosition();
   TouchAt(engine::TouchPhase::Began, at);
-  ASSERT_TRUE(touch().Right.BgRect->gameObject().activeSelf());
+  EXPECT_FALSE(touch().Right.BgRect->gameObject().activeSelf());
   TouchAt(engine::TouchPhase::Ended, at);
   ExpectPaused();
-
-  Frames(100);  // the release waits for the game to run again
-  EXPECT_TRUE(touch().Right.BgRect->gameObject().activeSelf());
+  Frames(10);
   Back();
   ExpectPlaying();
-  Frames(static_cast<int>((touch().ReleaseTime + touch().FadeTime) / kFrame) + 5);
-  EXPECT_FALSE(touch().Right.BgRect->gameObject().activeSelf());
-  EXPECT_FALSE(touch().Left.BgRect->gameObject().activeSelf());
+  for (int i = 0; i < 60; ++i) {
+    Frame();
+    ASSERT_FALSE(touch().Right.BgRect->gameObject().activeSelf()) << "frame " << i;
+    ASSERT_FALSE(touch().Left.BgRect->gameObject().activeSelf()) << "frame " << i;
+  }
   EXPECT_EQ(touch().Right.Value, 0);
 }
 

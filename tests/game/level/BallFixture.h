@@ -36,6 +36,7 @@ class BallTest : public GameTest {
     ground.SetLayer(kGround);
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<engine::BoxCollider>().size = {200, 1, 200};
+    BeforeBall();
 
     auto& ballObject = engine->world().CreateObject("Ball");
     ballObject.SetLayer(8);
@@ -54,6 +55,9 @@ class BallTest : public GameTest {
     shakeObject.transform().SetParent(&rigObject.transform(), false);
     shaker = &shakeObject.AddComponent<Camera::CameraShake>();
   }
+
+  // What the level holds before the game manager spawns the ball (it starts in a later frame).
+  virtual void BeforeBall() {}
 
   // A HUD with both joysticks; made before the first frame, the ball takes it when it starts.
   Player::MobileTouch& AddJoysticks() {

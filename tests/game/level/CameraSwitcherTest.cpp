@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BallFixture.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/level/CameraSwitcher.h"
 
@@ -8,18 +9,30 @@ namespace {
 
 using Camera::CameraSwitcher;
 
+// Built in a level's order: the switcher starts with the scene, the ball is spawned later.
 class CameraSwitcherTest : public gametest::BallTest {
  protected:
-  void SetUp() override {
-    BallTest::SetUp();
+  void BeforeBall() override {
     auto& cutObject = engine->world().CreateObject("Cut Camera");
     cut = &cutObject.AddComponent<engine::Camera>();
     cutObject.SetActive(false);
     switcher = &engine->world().CreateObject("Switcher").AddComponent<CameraSwitcher>();
     switcher->Cameras = {{cut, 1.0f, false}, {cut, 1.0f, true}};
     Frame(0.02f);
+  }
+  void SetUp() override {
+    BallTest::SetUp();
+    Frame(0.02f);
     body->SetVelocity({0, 0, 3});
     body->drag = 0;
+  }
+  // Frames until the cut camera hands the view back; false when it has not after 5 s.
+  bool UntilTheCutEnds() {
+    for (int i = 0; i < 250; ++i) {
+      if (rig->gameObject().activeSelf()) return true;
+      Frame(0.02f);
+    }
+    return false;
   }
 
   engine::Camera* cut = nullptr;
@@ -42,6 +55,35 @@ TEST_F(CameraSwitcherTest, ACutStopsTheWorldAndGivesEveryVelocityBack) {
   EXPECT_TRUE(rig->gameObject().activeSelf());
   EXPECT_FALSE(cut->gameObject().activeSelf());
   EXPECT_NEAR(body->velocity().z, before.z, 0.05f);
+}
+
+// Held keys and joysticks neither push nor wake the ball during the cut; afterwards it rolls on
+// with the velocity it had, its drag where it was.
+TEST_F(CameraSwitcherTest, NoSteeringMovesTheBallDuringACut) {
+  auto& touch = AddJoysticks();
+  ball->MobileTouchInstance = touch;
+  engine::Input::SetVirtualAxis("Vertical", 1);
+  Run(1.0f);
+  const engine::Vec3 before = body->velocity();
+  const float drag = body->drag;
+  ASSERT_GT(before.z, 3.5f);
+
+  switcher->SwitchCamera(0);
+  const engine::Vec3 stoppedAt = body->transform().position();
+  touch.Right.Value = 1;  // as if a finger were still down
+  for (int i = 0; i < 45; ++i) {
+    Frame(0.02f);
+    ASSERT_TRUE(cut->gameObject().activeSelf());
+    EXPECT_EQ(ball->Input, engine::Vec2(0)) << "frame " << i;
+    EXPECT_TRUE(body->IsSleeping()) << "frame " << i;
+  }
+  EXPECT_LT(glm::length(body->transform().position() - stoppedAt), 1e-4f);
+  EXPECT_FLOAT_EQ(body->drag, drag);
+
+  ASSERT_TRUE(UntilTheCutEnds());
+  EXPECT_LT(glm::length(body->velocity() - before), 1e-3f);
+  Run(0.5f);
+  EXPECT_GT(body->velocity().z, before.z) << "steering is back";
 }
 
 TEST_F(CameraSwitcherTest, ACutStopsTheJoysticksAndLetsThemTakeInputAfterwards) {

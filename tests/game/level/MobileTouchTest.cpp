@@ -6,9 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 #include "game/level/MobileTouch.h"
 
 namespace {
@@ -24,7 +27,7 @@ class MobileTouchTest : public gametest::GameTest {
     input->SetScreenSize(1000, 600);
     engine::Screen::Set(1000, 600);
     auto& canvas = engine->world().CreateObject("HUD");
-    canvas.AddComponent<engine::Canvas>();
+    hud = &canvas.AddComponent<engine::Canvas>();
     auto& holder = engine->world().CreateObject("Touch");
     holder.SetActive(false);
     holder.transform().SetParent(&canvas.transform(), false);
@@ -63,7 +66,14 @@ class MobileTouchTest : public gametest::GameTest {
     Frame(0.02f);
   }
 
+  void Resize(int width, int height) {
+    engine::Screen::Set(width, height);
+    input->SetScreenSize(width, height);
+    Frame(0.02f);
+  }
+
   engine::InputModule* input = nullptr;
+  engine::Canvas* hud = nullptr;
   MobileTouch* touch = nullptr;
   std::vector<engine::ScriptedEvent> script;
 };
@@ -76,6 +86,69 @@ TEST_F(MobileTouchTest, MeasuresBothJoysticksAndStartsHidden) {
   EXPECT_FALSE(touch->Left.BgRect->gameObject().activeSelf());
   EXPECT_FALSE(touch->Right.BgRect->gameObject().activeSelf());
   EXPECT_EQ(MobileTouch::Instance.Get(), touch);
+}
+
+// Sizes are kept in touch units (pixels): the drawn background, whatever the window's size.
+TEST_F(MobileTouchTest, SizesFollowTheCanvasScaleWhenTheWindowIsResized) {
+  auto& scaler = hud->gameObject().AddComponent<engine::CanvasScaler>();
+  const struct {
+    int width, height;
+  } screens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1280, 720}};
+  for (const auto& screen : screens) {
+    Resize(screen.width, screen.height);
+    const float scale = scaler.ScaleFor({screen.width, screen.height});
+    EXPECT_FLOAT_EQ(touch->Left.BgSize, 200 * scale) << screen.width;
+    EXPECT_FLOAT_EQ(touch->Left.KnobSize, 80 * scale) << screen.width;
+    EXPECT_FLOAT_EQ(touch->Right.BgSize, 200 * scale) << screen.width;
+    EXPECT_FLOAT_EQ(touch->Right.KnobSize, 80 * scale) << screen.width;
+  }
+  // At 1920 x 1080 a drag reaches the end of the travel 44 px from the centre, as drawn.
+  Resize(1920, 1080);
+  Touch(0, engine::TouchPhase::Began, 500, 300);
+  Touch(0, engine::TouchPhase::Moved, 543, 300);
+  EXPECT_LT(touch->Left.Value, 1);
+  Touch(0, engine::TouchPhase::Moved, 544, 300);
+  EXPECT_FLOAT_EQ(touch->Left.Value, 1);
+}
+
+// A tap on a button (the pause button, say) never shows or moves a joystick, nor does its end
+// let go of the joystick another finger holds; a plain image or a switched-off button does
+// not keep touches from the joysticks.
+TEST_F(MobileTouchTest, TouchesThatBeginOnAControlLeaveTheJoysticksAlone) {
+  engine->AddModule<engine::UiModule>();
+  auto control = [&](const char* name, engine::Vec2 at, bool button, bool interactable) {
+    auto& o = engine->world().CreateObject(name);
+    o.transform().SetParent(&hud->transform(), false);
+    o.AddComponent<engine::RectTransform>().sizeDelta = {100, 100};
+    o.transform().SetLocalPosition({at.x - 500, at.y - 300, 0});  // the canvas centre is the origin
+    o.AddComponent<engine::Image>();
+    if (button) o.AddComponent<engine::Button>().interactable = interactable;
+  };
+  control("Pause", {900, 500}, true, true);
+  control("Panel", {100, 500}, false, false);
+  control("Off", {900, 100}, true, false);
+
+  Touch(1, engine::TouchPhase::Began, 700, 300);  // another finger on the right joystick
+  Touch(1, engine::TouchPhase::Moved, 700, 400);
+  ASSERT_FLOAT_EQ(touch->Right.Value, 1);
+  const engine::Vec2 held = touch->Right.BgRect->screenPosition();
+
+  Touch(0, engine::TouchPhase::Began, 900, 500);
+  Touch(0, engine::TouchPhase::Moved, 900, 420);
+  Touch(0, engine::TouchPhase::Ended, 900, 420);
+  EXPECT_FLOAT_EQ(touch->Right.Value, 1);
+  EXPECT_EQ(touch->Right.BgRect->screenPosition(), held);
+
+  const struct {
+    const char* what;
+    engine::Vec2 at;
+    JoystickData& data;
+  } through[] = {{"a plain image", {100, 500}, touch->Left}, {"a switched-off button", {900, 100}, touch->Right}};
+  for (const auto& c : through) {
+    Touch(2, engine::TouchPhase::Began, c.at.x, c.at.y);
+    EXPECT_EQ(c.data.BgRect->screenPosition(), c.at) << c.what;
+    Touch(2, engine::TouchPhase::Ended, c.at.x, c.at.y);
+  }
 }
 
 TEST_F(MobileTouchTest, TheKnobTravelsWithinTheBackgroundLessThePadding) {

@@ -173,34 +173,61 @@ TEST_F(LoadingSystemTest, AnAbandonedChangeNeverFinishes) {
 
 // The round trip over a scene that cannot be loaded leaves a paused or slowed game as it was.
 TEST_F(LoadingSystemTest, AnIndexOutsideTheBuildKeepsTheTimeScale) {
-  enum class Interrupting { Nothing, Covering, Revealing };  // a change to the menu, at that stage
   const struct {
     const char* what;
     float before;
-    Interrupting interrupting;
+    bool interruptingAReveal;  // a change to the menu that has loaded its scene
     float after;
   } cases[] = {
-      {"paused", 0, Interrupting::Nothing, 0},
-      {"behind the win window", 0.1f, Interrupting::Nothing, 0.1f},
-      {"running", 1, Interrupting::Nothing, 1},
-      {"paused, abandoning a change still covering", 0, Interrupting::Covering, 0},
-      {"paused, abandoning a change that has loaded its scene", 0, Interrupting::Revealing, 1},
+      {"paused", 0, false, 0},
+      {"behind the win window", 0.1f, false, 0.1f},
+      {"running", 1, false, 1},
+      {"paused, abandoning a change that has loaded its scene", 0, true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LoadingSystem::CurrentScene = 1;
     engine::Time::SetTimeScale(c.before);
-    if (c.interrupting != Interrupting::Nothing) {
+    if (c.interruptingAReveal) {
       system->LoadScene(0);
-      engine->RunFrame(0.1f);
-      for (int i = 0; c.interrupting == Interrupting::Revealing && engine::Time::timeScale() != 1 && i < 100; ++i)
-        engine->RunFrame(0.1f);
+      for (int i = 0; system->IsLoading() && i < 100; ++i) engine->RunFrame(0.1f);
       ASSERT_TRUE(system->Loading.CanvasObj->enabled());
     }
     system->LoadScene(-1);
     RunUntilHidden();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.after);
     EXPECT_FALSE(system->Loading.CanvasObj->enabled());
+  }
+}
+
+// While the cover comes in or the scene loads, an index outside the build is ignored: the
+// running change goes on and completes as if it had not been asked.
+TEST_F(LoadingSystemTest, AnIndexOutsideTheBuildWhileASceneLoadsChangesNothing) {
+  for (const bool covered : {false, true}) {
+    SCOPED_TRACE(covered ? "the scene loads" : "the cover is coming in");
+    engine::Time::SetTimeScale(0);  // paused: the change to the menu, not the round trip, sets 1
+    const bool side = system->goDown();
+    system->LoadScene(0);
+    for (int i = 0; i < 3; ++i) engine->RunFrame(0.1f);
+    for (int i = 0; covered && system->Loading.TextLoadProgress->text == "Loading Level" && i < 100; ++i)
+      engine->RunFrame(0.1f);
+    ASSERT_TRUE(system->IsLoading());
+    const engine::Vec3 cover = CoverPosition();
+    const std::string text = system->Loading.TextLoadProgress->text;
+
+    system->LoadScene(9);
+    EXPECT_EQ(LoadingSystem::CurrentScene, 0);
+    EXPECT_EQ(CoverPosition(), cover) << "the cover does not start over";
+    EXPECT_EQ(system->Loading.TextLoadProgress->text, text);
+    std::string shown;
+    while (system->IsLoading() && shown.size() < 1000) {
+      engine->RunFrame(0.1f);
+      shown += system->Loading.TextLoadProgress->text;
+    }
+    EXPECT_NE(shown.find("[0] - Menu"), std::string::npos) << "the load went on";
+    RunUntilHidden();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_NE(system->goDown(), side);
   }
 }
 
