@@ -76,6 +76,7 @@ TEST_F(UiInputRunTest, LosingTheFocusDuringPlayOpensThePauseWindow) {
 // F12 leaves a PNG in the data folder and says so on the screen for a moment.
 TEST_F(UiInputRunTest, AScreenshotSaysItWasSaved) {
   app::Options o = Options();
+  o.noRender = false;
   o.frames = 100000;
   Start(o);
   ASSERT_TRUE(Frames(5));
@@ -83,7 +84,7 @@ TEST_F(UiInputRunTest, AScreenshotSaysItWasSaved) {
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->noteShown(), "");
   run->engine().FindModule<engine::PlatformModule>()->ScreenshotRequested.Invoke();
-  ASSERT_TRUE(Frames(1));
+  ASSERT_TRUE(Frames(2));  // the frame after the key is the one written
   int shots = 0;
   for (const auto& entry : fs::directory_iterator(data))
     shots += entry.path().filename().string().starts_with("screenshot-") && entry.path().extension() == ".png";
