@@ -132,7 +132,9 @@ void UiNavigation::Update() {
   scope_ = scope;
   Selectable* current = focused_.Get();
   if (opened || std::find(reachable.begin(), reachable.end(), current) == reachable.end()) {
-    Focus(FirstButton(reachable));
+    Selectable* first = scope->firstSelected.Get();
+    const bool reachableFirst = std::find(reachable.begin(), reachable.end(), first) != reachable.end();
+    Focus(reachableFirst ? first : FirstButton(reachable));
     current = focused_.Get();
   }
 
