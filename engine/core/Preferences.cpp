@@ -65,7 +65,7 @@ void PreferenceStore::DeleteAll() { values_.clear(); }
 bool PreferenceStore::Save() const {
   if (file_.empty()) return true;
   OrderedJson doc = OrderedJson::object();
-  for (auto& [key, value] : values_) std::visit([&](auto& v) { doc[key] = v; }, value);
+  for (auto& entry : values_) std::visit([&](auto& v) { doc[entry.first] = v; }, entry.second);
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);  // the data folder is ours
   return WriteFileAtomically(file_, doc.dump(2) + "\n");

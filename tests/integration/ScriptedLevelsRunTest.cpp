@@ -178,7 +178,7 @@ TEST_F(ScriptedLevelsRunTest, TheSameSeedLaysOutTheSameGridAnotherSeedAnother) {
 
 TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt) {
   StartLevel(kGrid, 0, false, true);
-  Frames(90);
+  Frames(75);  // the ball is looked for a second after the start
   auto& map = The<Minimap::MinimapSystem>();
   ASSERT_TRUE(map.tracking());
   auto& hud = GUI::Game::GameGUISystem::Instance->Main;
@@ -202,9 +202,9 @@ TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt)
   EXPECT_NEAR(marker.x, expected.x, 2.0);
   EXPECT_NEAR(marker.y, expected.y, 2.0);
   EXPECT_GT(marker.x, 0);
-  EXPECT_LT(marker.x, 240);
+  EXPECT_LT(marker.x, 224);
   EXPECT_GT(marker.y, 0);
-  EXPECT_LT(marker.y, 240);
+  EXPECT_LT(marker.y, 224);
 }
 
 }  // namespace

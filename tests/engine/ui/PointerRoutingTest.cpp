@@ -34,6 +34,29 @@ class PointerRoutingTest : public UiTest {
   int clicksA_ = 0, clicksB_ = 0;
 };
 
+// Canvases of the same sorting order draw in hierarchy order: later roots and later children
+// over earlier ones, whatever order they were enabled in.
+TEST_F(PointerRoutingTest, CanvasesOfOneSortingOrderFollowTheHierarchy) {
+  front_->sortingOrder = 0;
+  auto names = [] {
+    std::string out;
+    for (Canvas* c : Canvas::ActiveRootCanvases()) out += c->gameObject().name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "Back Front ");
+  GameObject& holder = world().CreateObject("Holder");
+  GameObject& first = world().CreateObject("First", &holder.transform());
+  GameObject& second = world().CreateObject("Second", &holder.transform());
+  second.AddComponent<Canvas>();  // enabled before its elder sibling
+  first.AddComponent<Canvas>();
+  EXPECT_EQ(names(), "Back Front First Second ");
+  back_->gameObject().SetActive(false);
+  back_->gameObject().SetActive(true);  // enabled last, still first in the hierarchy
+  EXPECT_EQ(names(), "Back Front First Second ");
+  back_->sortingOrder = 1;
+  EXPECT_EQ(names(), "Front First Second Back ");
+}
+
 TEST_F(PointerRoutingTest, TopmostShownInteractableTargetTakesTheClick) {
   EXPECT_EQ(TapCentre(), "B");
 
