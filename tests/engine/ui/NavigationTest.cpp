@@ -6,8 +6,6 @@
 
 #include "UiFixture.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 
 namespace engine::test {
@@ -164,20 +162,9 @@ TEST_F(NavigationTest, LeftAndRightMoveAFocusedSliderUpAndDownLeaveIt) {
 
 TEST_F(NavigationTest, AFocusedListEntryIsScrolledIntoView) {
   Canvas& canvas = MakeCanvas("Levels");
-  GameObject& view = MakeRect("View", canvas.transform(), {400, 600});
-  view.AddComponent<RectMask2D>();
-  GameObject& content = MakeRect("Content", view.transform(), {0, 0});
-  auto& contentRect = *content.GetComponent<RectTransform>();
-  contentRect.anchorMin = {0, 1};
-  contentRect.anchorMax = {1, 1};
-  contentRect.pivot = {0.5f, 1};
-  content.AddComponent<VerticalLayoutGroup>();
-  content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  std::vector<Button*> entries;
-  for (int i = 0; i < 8; ++i) entries.push_back(&MakeButton("Level", content.transform(), {400, 200}, {0, 0}));
-  auto& scroll = view.AddComponent<ScrollRect>();
-  scroll.content = contentRect;
-  scroll.inertia = false;
+  const ColumnList list = MakeColumnList(canvas.transform(), {400, 600}, {0, 0}, 200, 8);
+  const std::vector<Button*>& entries = list.items;
+  GameObject& view = *list.view;
   Frame();
   Key("DownArrow");
   for (int i = 0; i < 5; ++i) Key("DownArrow");
