@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "GameRunFixture.h"
 #include "engine/platform/PlatformModule.h"
@@ -20,8 +21,10 @@ struct Driven {
 
 class UiInputRunTest : public GameRunTest {
  protected:
-  engine::OrderedJson Run(const char* script, int frames) {
+  engine::OrderedJson Run(const char* script, int frames, int width = 320, int height = 180) {
     app::Options o = Options();
+    o.width = width;
+    o.height = height;
     o.frames = frames;
     o.report = data / "report.json";
     o.inputScript = Script(script);
@@ -43,13 +46,14 @@ TEST_F(UiInputRunTest, KeysAloneOrPadButtonsAloneStartALevelAndPauseIt) {
       {"gamepad", R"([{"at": 0.5, "pad": "A"}, {"at": 2.5, "pad": "DPadDown"}, {"at": 2.7, "pad": "A"},
                       {"at": 6, "pad": "B"}])"},
   };
-  for (const Driven& r : runs) {
-    SCOPED_TRACE(r.what);
-    const auto report = Run(r.script, 420);
-    EXPECT_EQ(report["scene"], 1);
-    EXPECT_EQ(report["window"], "Pause");
-    EXPECT_EQ(report["timeScale"], 0.0);
-  }
+  for (const Driven& r : runs)
+    for (const auto& [w, h] : {std::pair{320, 180}, std::pair{720, 1280}}) {
+      SCOPED_TRACE(std::string(r.what) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      const auto report = Run(r.script, 420, w, h);
+      EXPECT_EQ(report["scene"], 1);
+      EXPECT_EQ(report["window"], "Pause");
+      EXPECT_EQ(report["timeScale"], 0.0);
+    }
 }
 
 // Into Level 1 the same way, then the keys work the pause window.

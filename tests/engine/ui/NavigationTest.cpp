@@ -79,6 +79,25 @@ TEST_F(NavigationTest, ArrowsPadAndTabMoveTheFocus) {
   }
 }
 
+// Down from a button in a corner goes to the nearest one below, not to one further down that
+// lies more nearly straight below it.
+TEST_F(NavigationTest, ArrowsGoToTheNearestInTheirDirection) {
+  Canvas& canvas = MakeCanvas("Levels");
+  Button& back = MakeButton("Back", canvas.transform(), {150, 70}, {-270, 300});
+  Button& first = MakeButton("Level 1", canvas.transform(), {300, 170}, {0, 142});
+  Button& second = MakeButton("Level 2", canvas.transform(), {300, 170}, {0, -50});
+  Frame();
+  ASSERT_EQ(focused(), &back);
+  Key("DownArrow");  // shows the focus
+  Key("DownArrow");
+  EXPECT_EQ(focused(), &first);
+  Key("DownArrow");
+  EXPECT_EQ(focused(), &second);
+  Key("UpArrow");
+  Key("UpArrow");
+  EXPECT_EQ(focused(), &back);
+}
+
 TEST_F(NavigationTest, EnterSpaceAndPadAPressTheFocusedButton) {
   int clicks = 0;
   Window("Menu", 0, &clicks);
