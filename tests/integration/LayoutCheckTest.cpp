@@ -159,13 +159,13 @@ TEST_F(LayoutCheckTest, FailsOnThePortraitLayoutOfCanvasesWithoutASafeBox) {
 
 // A hint board's words read against the board behind them (large text: 3:1), in every level.
 TEST_F(LayoutCheckTest, HintBoardsReadAgainstTheirBoards) {
-  app::Options o = Options();
-  o.frames = 100000;
-  Start(o);
-  auto& scenes = run->engine().scenes();
   int boards = 0;
-  for (int level = 1; level < scenes.sceneCountInBuildSettings(); ++level) {
-    scenes.LoadScene(level);
+  for (int level = 1; level <= BuildLevelCount(); ++level) {
+    app::Options o = Options();
+    o.level = level;
+    o.frames = 100000;
+    Start(o);
+    while (run->engine().scenes().activeScene().buildIndex != level) ASSERT_TRUE(run->Frame());
     for (engine::Transform* root : run->engine().world().Roots())
       for (engine::WorldText* text : root->gameObject().GetComponentsInChildren<engine::WorldText>(true)) {
         const engine::Transform* sign = text->transform().parent();

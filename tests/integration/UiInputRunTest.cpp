@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "GameRunFixture.h"
 #include "engine/platform/PlatformModule.h"
@@ -20,8 +21,10 @@ struct Driven {
 
 class UiInputRunTest : public GameRunTest {
  protected:
-  engine::OrderedJson Run(const char* script, int frames) {
+  engine::OrderedJson Run(const char* script, int frames, int width = 320, int height = 180) {
     app::Options o = Options();
+    o.width = width;
+    o.height = height;
     o.frames = frames;
     o.report = data / "report.json";
     o.inputScript = Script(script);
@@ -50,7 +53,13 @@ TEST_F(UiInputRunTest, KeysAloneOrPadButtonsAloneStartALevelAndPauseIt) {
   }
 }
 
-// Once paused, the keys work the pause window: the focus starts on Resume, Enter resumes.
+// Into Level 1 the same way, then the keys work the pause window.
+constexpr const char* kIntoLevel1 = R"({"at": 0.5, "key": "Return"}, {"at": 2.5, "key": "DownArrow"}, {"at": 2.7, "key": "Return"})";
+
+std::string IntoLevel1Then(const std::string& events) { return std::string("[") + kIntoLevel1 + ", " + events + "]"; }
+
+// The focus starts on Resume, Enter resumes; Down twice reaches Exit, whose Enter opens the
+// exit confirmation over the pause.
 TEST_F(UiInputRunTest, ThePauseWindowAnswersTheKeys) {
   const auto resumed = Run(R"([{"at": 0.5, "key": "Return"}, {"at": 1.5, "key": "Return"}, {"at": 5.5, "key": "Escape"},
                                {"at": 6, "key": "Return"}])", 420);
