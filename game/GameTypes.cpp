@@ -71,6 +71,7 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Method("Restart", &System::LoadingSystem::Restart);
   r.Register<Player::DemoPath>("DemoPath")
       .Field("Waypoints", &Player::DemoPath::Waypoints)
+      .Field("Waits", &Player::DemoPath::Waits)
       .Field("Radius", &Player::DemoPath::Radius)
       .Field("Speed", &Player::DemoPath::Speed);
   Player::RegisterPlayerSkinLoader(engine);

@@ -18,6 +18,13 @@ class Application {
   // What the program runs on; this build is the desktop one.
   static DeviceType deviceType();
   static void Quit();
+
+  // Whether the window has the player's attention, and whether it is minimised. The platform
+  // and scripted input report changes; every engine starts focused and shown.
+  static bool isFocused();
+  static bool isMinimized();
+  static void SetFocused(bool focused);
+  static void SetMinimized(bool minimized);
 };
 
 }  // namespace engine

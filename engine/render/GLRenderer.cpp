@@ -437,7 +437,7 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
   const float pixelsPerUnit =
       static_cast<float>(targetHeight) * 0.5f /
       (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
-                           : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+                           : std::tan(glm::radians(camera.effectiveFieldOfView()) * 0.5f));
   int order = 0;
   world.ForEachObjectOfType<Renderer>([&](Renderer& renderer) {
     Renderer* r = &renderer;
@@ -768,7 +768,8 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
     Font* font = nullptr;
     try {
       font = Font::Default(t.bold).get();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      problems_.push_back(e.what());  // reported once, which stops the run
       return;
     }
     const WorldText::Glyphs& glyphs = GlyphsOf(t, *font);

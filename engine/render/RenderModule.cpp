@@ -37,6 +37,10 @@ RenderModule::RenderModule(Window* window, PlatformModule* platform) : window_(w
 void RenderModule::Report(const std::string& problem) {
   if (problem == lastProblem_) return;
   lastProblem_ = problem;
+  if (!fatalError_) {
+    fatalError_ = "renderer: " + problem;
+    return;
+  }
   std::fprintf(stderr, "renderer: %s\n", problem.c_str());
 }
 
@@ -110,8 +114,12 @@ void RenderModule::WriteRequestedScreenshot() {
   std::filesystem::path file = dir / (std::string(stamp) + ".png");
   for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
     file = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
-  if (SaveScreenshot(file)) std::fprintf(stderr, "screenshot: %s\n", file.string().c_str());
-  else std::fprintf(stderr, "screenshot: could not write %s\n", file.string().c_str());
+  if (SaveScreenshot(file)) {
+    std::fprintf(stderr, "screenshot: %s\n", file.string().c_str());
+    ScreenshotSaved.Invoke(file);
+  } else {
+    std::fprintf(stderr, "screenshot: could not write %s\n", file.string().c_str());
+  }
 }
 
 void RenderModule::RenderCamera(Camera& camera) {

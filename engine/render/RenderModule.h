@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ class RenderModule : public EngineModule {
   void KeepFrames(bool keep) { keepFrames_ = keep; }
 
   GLRenderer* gl() { return gl_.get(); }
+  // The first problem met while drawing (a shader that does not compile), as one line: the
+  // game cannot be shown as made. The ones after it go to stderr.
+  const std::optional<std::string>& fatalError() const { return fatalError_; }
+
+  // Raised after an F12 screenshot was written, with its file (the UI shows a note).
+  Event<const std::filesystem::path&> ScreenshotSaved;
 
  private:
   void WriteRequestedScreenshot();
@@ -76,6 +83,7 @@ class RenderModule : public EngineModule {
   bool screenshotPending_ = false;
   bool keepFrames_ = false;
   std::string lastProblem_;
+  std::optional<std::string> fatalError_;
   std::vector<Camera*> cameras_;  // this frame's, reused
   int framesRendered_ = 0;
 };

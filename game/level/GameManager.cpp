@@ -25,6 +25,7 @@
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
 #include "game/progress/LoadingSystem.h"
+#include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveRecord.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/ServiceContainer.h"
@@ -74,7 +75,9 @@ void GameManager::ResetData() {
   StartTime = engine::Time::Now();
 
   engine::GameObject* start = engine::FindWithTag("Start");
-  if (!start) throw engine::ContentError("the level has no object tagged \"Start\"");
+  if (!start)
+    throw engine::ContentError(engine::Engine::Current().scenes().activeScene().path, "", "",
+                               "the level has no object tagged \"Start\"");
   const engine::Vec3 startPosition = start->transform().position();
   const engine::Vec3 startForward = start->transform().forward();
   const engine::Vec3 spawn = startPosition + engine::math::Up * 0.4f;
@@ -129,7 +132,7 @@ void GameManager::ResetData() {
 }
 
 void GameManager::OnReceivePoint(std::int32_t points) {
-  Points += points;
+  Points = SaturatingAdd(Points, points);
   GUI::Game::GameGUISystem::Instance->Main.RefreshPanelPoints(Points);
 }
 
@@ -178,7 +181,7 @@ LevelData GameManager::SaveLevelData() {
 
   const LevelData result(points, time);
   EntryAt(data, scene) = result;
-  data.Points += manager.Points;
+  data.Points = SaturatingAdd(data.Points, manager.Points);
   if (LoadingSystem::Instance->CanLoadNextLevel()) EntryAt(data, scene + 1).Unlocked = true;
   ServiceContainer::Instance->IncreaseAd(data);
   try {

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -211,10 +210,7 @@ void MenuSystem::PlaySound(int index) {
 // The click goes over what plays, so that the refusal or the purchase chime the same click
 // started is not cut off.
 void MenuSystem::PlayPressSound() {
-  if (!SoundController || !SoundController->AudioSource) return;
-  const Audio::SoundData* sound = SoundController->SoundAt(SOUND_PRESS);
-  if (!sound || !sound->Clip) return;
-  SoundController->AudioSource->PlayOneShot(sound->Clip, engine::Random::Range(sound->Volume.x, sound->Volume.y));
+  if (SoundController) SoundController->PlayOver(SoundController->SoundAt(SOUND_PRESS));
 }
 
 void MenuSystem::PressAnimation(engine::Transform& target) {

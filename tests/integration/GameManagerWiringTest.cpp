@@ -150,7 +150,7 @@ TEST_F(GameManagerWiringTest, AWinUnlocksTheNextLevelOfTheBuild) {
 TEST_F(GameManagerWiringTest, TheMusicPlaysTrackAfterTrack) {
   app::Options o = LevelOptions(1);
   o.level.reset();  // the menu is enough
-  o.noRender = false;  // a run that draws nothing plays no sound either
+  o.noRender = false;  // a run that draws nothing plays nothing either
   Start(o);
   ASSERT_TRUE(Frames(2));
   auto& manager = *System::GameManager::Instance;

@@ -39,15 +39,16 @@ constexpr const char* kGrid = "scenes/levels/Bonus/Level 12.scene";
 
 class ScriptedLevelsRunTest : public GameRunTest {
  protected:
-  // The level at this path, played until its ball rolls; its build index.
-  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false, bool drawing = false) {
+  // The level at this path, played until its ball rolls; its build index. Drawn only when a
+  // test looks at pictures.
+  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false, bool drawn = false) {
     const int index = BuildIndexOf(path);
     EXPECT_GT(index, 0) << path << " is not in the build";
     app::Options o = Options();
-    o.noRender = !drawing;
     o.level = index;
     o.seed = seed;
     o.autopilot = autopilot;
+    o.noRender = !drawn;
     o.frames = 20000;
     Start(o);
     while (!Player::PlayerController::Instance || engine::Time::timeScale() != 1.0f)
@@ -176,8 +177,8 @@ TEST_F(ScriptedLevelsRunTest, TheSameSeedLaysOutTheSameGridAnotherSeedAnother) {
 }
 
 TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt) {
-  StartLevel(kGrid, 0, false, true);  // the picture is drawn
-  Frames(90);
+  StartLevel(kGrid, 0, false, true);
+  Frames(75);  // the ball is looked for a second after the start
   auto& map = The<Minimap::MinimapSystem>();
   ASSERT_TRUE(map.tracking());
   auto& hud = GUI::Game::GameGUISystem::Instance->Main;
@@ -201,9 +202,9 @@ TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt)
   EXPECT_NEAR(marker.x, expected.x, 2.0);
   EXPECT_NEAR(marker.y, expected.y, 2.0);
   EXPECT_GT(marker.x, 0);
-  EXPECT_LT(marker.x, 240);
+  EXPECT_LT(marker.x, 224);
   EXPECT_GT(marker.y, 0);
-  EXPECT_LT(marker.y, 240);
+  EXPECT_LT(marker.y, 224);
 }
 
 }  // namespace

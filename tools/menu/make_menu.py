@@ -248,7 +248,7 @@ def level_button():
                     [label("1", 54, INK)]),
                 obj("Name", [stretch(146, 20, 0, 0), text("Level", 50, INK, "MiddleLeft", True)])]),
             obj("Statistics", [stretch(40, 30, 136, 24), text("", 40, INK, "UpperLeft", False, False)])]),
-        obj("Lock", [stretch(), image("#1B3350C8", 40, raycast=False)], [
+        obj("Lock", [stretch(), image("#1B3350B0", 40, raycast=False)], [
             obj("Icon", [rect(size=(120, 120), pos=(0, 30)), image(WHITE, raycast=False, texture="textures/Lock.png")]),
             obj("Caption", [rect(size=(400, 60), pos=(0, -70)), text("Locked", 44, WHITE, "MiddleCenter", True)])])])
 

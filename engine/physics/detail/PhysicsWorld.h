@@ -28,6 +28,16 @@ namespace engine::detail {
 
 class PhysicsWorld;
 
+// Bullet keeps the speculative contacts of fast (swept) bodies in the dispatcher until the next
+// step begins, naming the bodies directly; they are let go before a body or collider object
+// leaves the world, so that nothing reads a deleted object in between. The next step makes
+// them anew.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void ForgetSpeculativeContacts() { releasePredictiveContacts(); }
+};
+
 // World bounds of a shape on a transform; mesh vertices for mesh shapes.
 Bounds ShapeBounds(const ShapeDesc& d, const Transform& t, const std::vector<Vec3>* meshVertices);
 
@@ -190,7 +200,7 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
   Filter filter_;
   std::map<std::uint32_t, Collider*> colliders_;  // in joining order
   std::unordered_map<std::uint32_t, Collider*> colliderById_;

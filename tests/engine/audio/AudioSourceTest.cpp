@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Json.h"
 #include "tests/engine/audio/AudioFixture.h"
 
@@ -345,6 +346,31 @@ TEST_F(AudioVoiceLimit, SoundsPastTheDevicesLimitAreDroppedQuietly) {
   source.clip = clip;
   source.Play();
   EXPECT_TRUE(source.isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// Minimised, the game is silent and its sounds hold their place; back, they go on from there.
+TEST_F(AudioSourceTest, AMinimisedWindowPausesEverySoundWhereItIs) {
+  auto& source = Source();
+  source.clip = Sine(0.6f, 0.4f);
+  source.Play();
+  engine->RunFrame();
+  Render(0.3);
+
+  engine::Application::SetMinimized(true);
+  for (int i = 0; i < 40; ++i) engine->RunFrame();  // two seconds: longer than the clip
+  EXPECT_TRUE(audio->paused());
+  EXPECT_EQ(Rms(Render(0.2)), 0) << "nothing sounds while minimised";
+  EXPECT_TRUE(source.isPlaying());
+
+  engine::Application::SetMinimized(false);
+  engine->RunFrame();
+  EXPECT_FALSE(audio->paused());
+  EXPECT_GT(Rms(Render(0.2), kSettle), 0.1) << "the rest of the clip plays once the window is back";
+  EXPECT_NEAR(Rms(Render(0.5), Frames(0.2)), 0, 1e-3) << "and ends after its 0.6 s";
 }
 
 }  // namespace

@@ -12,6 +12,16 @@ class FlagTest : public ElementsTest {
     go.AddComponent<Objects::Flag>();
     return go;
   }
+  // How often a ball spawned now wins when it rolls into the flag.
+  int WinsOfANewBall() {
+    Player::PlayerController& ball = Ball({0, 0, -5});
+    int wins = 0;
+    ball.OnWin += [&] { ++wins; };
+    Frame();
+    ball.transform().SetPosition({0, 0, 0});
+    Frame();
+    return wins;
+  }
 };
 
 TEST_F(FlagTest, EveryEntryRaisesTheBallsWinEvent) {
@@ -57,13 +67,7 @@ TEST_F(FlagTest, WithNoBallNothingHappens) {
 
   // The flag is left as it was: a ball spawned later wins at its first entry.
   visitor.transform().SetPosition({0, 0, -5});
-  Player::PlayerController& ball = Ball({0, 0, -5});
-  int wins = 0;
-  ball.OnWin += [&] { ++wins; };
-  Frame();
-  ball.transform().SetPosition({0, 0, 0});
-  Frame();
-  EXPECT_EQ(wins, 1);
+  EXPECT_EQ(WinsOfANewBall(), 1);
 }
 
 TEST_F(FlagTest, ABallDestroyedWithItsLevelLeavesTheFlagHarmless) {
@@ -80,13 +84,7 @@ TEST_F(FlagTest, ABallDestroyedWithItsLevelLeavesTheFlagHarmless) {
 
   // The next level's ball is the one that wins, once.
   visitor.transform().SetPosition({0, 0, -5});
-  Player::PlayerController& next = Ball({0, 0, -5});
-  int wins = 0;
-  next.OnWin += [&] { ++wins; };
-  Frame();
-  next.transform().SetPosition({0, 0, 0});
-  Frame();
-  EXPECT_EQ(wins, 1);
+  EXPECT_EQ(WinsOfANewBall(), 1);
 }
 
 TEST_F(ElementsTest, PickupFiresItsListAtEveryEntryOfAnything) {

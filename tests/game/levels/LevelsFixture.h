@@ -35,19 +35,11 @@ class LevelsTest : public elementstest::ElementsTest {
 
   // A new run of the program on the game's assets, its random source seeded with this seed.
   void StartWithSeed(std::uint64_t seed) {
-    engine.reset();
     engine::EngineOptions o;
     o.assets = FERROLUNE_SOURCE_ASSETS;
     o.dataDir = dataDir;
-    o.fixedDeltaTime = kStep;
     o.seed = seed;
-    engine = std::make_unique<engine::Engine>(o);
-    engine::CreateRenderer(*engine, nullptr);
-    engine::AudioOptions a;
-    a.useDevice = false;
-    engine::CreateAudio(*engine, a);
-    engine->AddModule<engine::PhysicsModule>(*engine);
-    Game::RegisterGameTypes(*engine);
+    Start(o);
   }
 
   std::shared_ptr<engine::Prefab> Template(const std::string& path) {
