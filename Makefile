@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench sounds clean
+.PHONY: all deps build run test test-sanitize bench bench-micro fuzz soak sounds clean
 
 all: build
 
@@ -27,7 +27,29 @@ test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize BUILD_TYPE=Debug \
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 
+# make fuzz: every fuzz target (clang, libFuzzer) for FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DFERROLUNE_FUZZ=ON $(CMAKE_FLAGS) > build-fuzz.configure.log || (cat build-fuzz.configure.log; exit 1)
+	@cmake --build build-fuzz -j$(JOBS)
+	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# make soak: every level with random input for SOAK_MINUTES game minutes each, sanitized,
+# memory sampled; fails on a sanitizer report or memory growth over 5 % after the first minute.
+SOAK_MINUTES ?= 20
+soak:
+	@$(MAKE) --no-print-directory build BUILD=build-sanitize BUILD_TYPE=Debug \
+		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
+	@scripts/soak.sh build-sanitize/ferrolune $(SOAK_MINUTES)
+
+# make bench: the figures of whole runs of every level (one table, and the same in
+# $(BUILD)/bench-figures.json); make bench-micro: the micro-benchmarks of each module.
 bench: build
+	@$(BUILD)/bench/ferrolune_figures --json $(BUILD)/bench-figures.json
+	@bench/neverball.sh $(BUILD)/bench-figures.json
+
+bench-micro: build
 	@$(BUILD)/bench/ferrolune_bench --benchmark_counters_tabular=true
 
 # make sounds: regenerate assets/sounds and assets/music with our own generator (tools/soundgen).
@@ -40,4 +62,4 @@ sounds:
 	@build-soundgen/soundgen --assets assets
 
 clean:
-	rm -rf build build-sanitize build.configure.log build-sanitize.configure.log
+	rm -rf build build-sanitize build-fuzz build.configure.log build-sanitize.configure.log build-fuzz.configure.log

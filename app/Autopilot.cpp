@@ -52,6 +52,7 @@ void Autopilot::BeginFrame() {
     player_ = player;
     path_ = engine_.world().FindObjectOfType<Player::DemoPath>();
     next_ = 0;
+    if (!path_ || path_->Waypoints.empty()) levelWithoutPath_ = engine_.scenes().activeScene().path;
     waiting_ = false;
   }
   if (!path_ || path_->Waypoints.empty()) return Release();

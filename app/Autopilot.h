@@ -7,6 +7,7 @@
 // the way in so as not to overshoot it.
 
 #include <cstddef>
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -30,6 +31,8 @@ class Autopilot : public engine::EngineModule {
   explicit Autopilot(engine::Engine& engine) : engine_(engine) {}
 
   void BeginFrame() override;
+  // The level that runs has no demo path to follow (its scene path), or empty.
+  const std::string& levelWithoutPath() const { return levelWithoutPath_; }
 
  private:
   void Release();
@@ -47,6 +50,7 @@ class Autopilot : public engine::EngineModule {
   engine::Ref<Player::DemoPath> path_;
   std::size_t next_ = 0;
   bool steering_ = false;
+  std::string levelWithoutPath_;
   bool waiting_ = false;
   double waitStart_ = 0;
   engine::Vec3 rideOffset_{0, 0, 0};  // from the ridden object to the held point

@@ -41,6 +41,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      // An empty path would mean the working folder, or be ignored: never what was meant.
+      if (args[i + 1].empty()) throw UsageError(a + " needs a value, not an empty one");
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -89,9 +91,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }
   }
-  if (o.level && !o.scene.empty()) throw UsageError("--level and --scene cannot be combined");
   if (o.noRender && !o.headless) throw UsageError("--no-render needs --headless");
   if (o.noRender && !o.screenshot.empty()) throw UsageError("--screenshot needs drawing: drop --no-render");
+  if (o.level && !o.scene.empty()) throw UsageError("--level and --scene cannot be combined");
   return o;
 }
 

@@ -10,8 +10,10 @@
 #include "app/Autopilot.h"
 #include "app/Report.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameTypes.h"
+#include "game/progress/SimpleEncryption.h"
 
 namespace app {
 
@@ -50,9 +52,26 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
   return eo;
 }
 
+// Files and folders named on the command line: a missing one is a command-line error.
+void CheckNamedPaths(const Options& options) {
+  std::error_code ec;
+  if (!options.assets.empty() && !fs::is_directory(options.assets, ec))
+    throw UsageError("--assets " + options.assets.string() + ": no such folder");
+  if (!options.inputScript.empty()) {
+    try {
+      engine::CheckRegularFile(options.inputScript);
+    } catch (const engine::FileReadError& e) {
+      throw UsageError("--input-script " + options.inputScript.string() + ": " + e.what());
+    }
+  }
+}
+
 }  // namespace
 
 GameRun::GameRun(const Options& options) : options_(options), session_(options.level) {
+  CheckNamedPaths(options);
+  // A broken key setting would stop the first save; it is said now, without its value.
+  System::SimpleEncryption::Key();
   const engine::EngineOptions eo = EngineOptionsFor(options);
   std::error_code ec;
   fs::create_directories(eo.dataDir, ec);
@@ -65,8 +84,9 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
     throw UsageError("--level " + std::to_string(*options.level) + ": the build has scenes 0 to " +
                      std::to_string(scenes - 1));
   runtime_ = AddRuntime(*engine_, options);
+  runtime_.render->KeepFrames(!options.screenshot.empty());
   Game::RegisterGameTypes(*engine_);
-  if (options.autopilot) engine_->AddModule<Autopilot>(*engine_);
+  if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_);
   engine_->scenes().LoadScene(0);
 }
 
@@ -82,9 +102,17 @@ bool GameRun::Frame() {
     error_ = *error;
     return false;
   }
-  if (const auto& error = engine_->world().contentError()) {
+  if (const auto& error = runtime_.render->fatalError()) {
     error_ = *error;
-    errorPrinted_ = true;  // the world reported it as it happened
+    return false;
+  }
+  if (const auto& error = engine_->world().hookError()) {
+    error_ = *error;
+    return false;
+  }
+  if (autopilot_ && !autopilot_->levelWithoutPath().empty()) {
+    error_ = "--autopilot: " + autopilot_->levelWithoutPath() + " has no demo path to follow";
+    errorStatus_ = 2;
     return false;
   }
   session_.AfterFrame(*engine_);
@@ -95,8 +123,8 @@ bool GameRun::Frame() {
 
 int GameRun::Finish() {
   if (!error_.empty()) {
-    if (!errorPrinted_) std::fprintf(stderr, "ferrolune: %s\n", error_.c_str());
-    return 1;
+    std::fprintf(stderr, "ferrolune: %s\n", error_.c_str());
+    return errorStatus_;
   }
   if (!options_.screenshot.empty() && !runtime_.render->SaveScreenshot(options_.screenshot)) {
     std::fprintf(stderr, "ferrolune: no screenshot: %s\n",

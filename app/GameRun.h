@@ -17,10 +17,13 @@ class Engine;
 
 namespace app {
 
+class Autopilot;
+
 class GameRun {
  public:
   // Throws engine::ContentError for broken content, engine::WindowError when no window opens,
-  // UsageError for a level the build does not have, std::runtime_error when the data folder
+  // UsageError for a level the build does not have or a named file or folder that is missing,
+  // std::invalid_argument for a broken save key setting, std::runtime_error when the data folder
   // cannot be made.
   explicit GameRun(const Options& options);
   ~GameRun();
@@ -43,7 +46,8 @@ class GameRun {
   GameSession session_;
   FrameStats stats_;
   std::string error_;
-  bool errorPrinted_ = false;
+  int errorStatus_ = 1;  // 2 for a command-line error found while running
+  Autopilot* autopilot_ = nullptr;
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
 #include "game/levels/ScriptedLevelTypes.h"
+#include "game/menu/MenuTypes.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
 
@@ -77,6 +78,7 @@ void RegisterGameTypes(engine::Engine& engine) {
   RegisterElementTypes(r);
   RegisterInGameTypes(r);
   RegisterScriptedLevelTypes(r);
+  RegisterMenuTypes(r);
 }
 
 }  // namespace Game

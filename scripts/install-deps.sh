@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev nettle-dev libfmt-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1
+  clang libclang-rt-14-dev
 )
 
 missing=()

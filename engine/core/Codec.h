@@ -2,6 +2,7 @@
 // How authored field values are read from scene JSON, one specialisation per kind of value.
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -95,7 +96,14 @@ template <class E>
 struct Codec<E> {
   static void Read(const Json& j, E& v, ReadContext& c) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+      if constexpr (EnumNames<E>::defined) {
+        const std::int64_t n = j.get<std::int64_t>();
+        if (j.is_number_unsigned() || n < 0 || n >= static_cast<std::int64_t>(std::size(EnumNames<E>::names)))
+          c.Fail("expected a value from 0 to " + std::to_string(std::size(EnumNames<E>::names) - 1));
+        Accept(static_cast<E>(n), v, c);
+      } else {
+        v = static_cast<E>(j.get<int>());
+      }
       return;
     }
     if constexpr (EnumNames<E>::defined) {
@@ -103,13 +111,23 @@ struct Codec<E> {
         const auto name = j.get<std::string>();
         for (std::size_t i = 0; i < std::size(EnumNames<E>::names); ++i)
           if (name == EnumNames<E>::names[i]) {
-            v = static_cast<E>(i);
+            Accept(static_cast<E>(i), v, c);
             return;
           }
         c.Fail("unknown value \"" + name + "\"");
       }
     }
     c.Fail("expected an enumeration value");
+  }
+
+ private:
+  // EnumNames may hold `static constexpr const char* Refuse(E)`: why a file may not hold
+  // that value (one set only in code), or null.
+  static void Accept(E value, E& v, ReadContext& c) {
+    if constexpr (requires { EnumNames<E>::Refuse(value); }) {
+      if (const char* why = EnumNames<E>::Refuse(value)) c.Fail(why);
+    }
+    v = value;
   }
 };
 

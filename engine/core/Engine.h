@@ -78,6 +78,13 @@ class Engine {
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // The window's focus, read and set through Application.
+  struct WindowState {
+    bool focused = true;
+    bool minimized = false;
+  };
+  WindowState& windowState() { return windowState_; }
+
  private:
   float MeasureFrameTime();
 
@@ -93,6 +100,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::optional<double> lastWallTime_;
   bool quitRequested_ = false;
+  WindowState windowState_;
 };
 
 }  // namespace engine

@@ -1,31 +1,35 @@
 #include "engine/core/Preferences.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Json.h"
 
 namespace engine {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
+  if (file_.empty()) return;
   try {
-    const Json doc = Json::parse(text.str());
+    const Json doc = ParseJson(ReadRegularFile(file_), file_.string());
     if (!doc.is_object()) return;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
+      // Numbers outside what the store holds are dropped, like any other unreadable entry.
       if (it->is_number_integer()) {
-        values_[it.key()] = it->get<int>();
+        const double v = it->get<double>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+          values_[it.key()] = static_cast<int>(it->get<std::int64_t>());
       } else if (it->is_number()) {
-        values_[it.key()] = it->get<float>();
+        const double v = it->get<double>();
+        if (std::abs(v) <= std::numeric_limits<float>::max()) values_[it.key()] = static_cast<float>(v);
       } else if (it->is_string()) {
         values_[it.key()] = it->get<std::string>();
       }
     }
-  } catch (const Json::exception&) {
+  } catch (const std::exception&) {
     values_.clear();  // unreadable: reads as empty
   }
 }
@@ -62,6 +66,8 @@ bool PreferenceStore::Save() const {
   if (file_.empty()) return true;
   OrderedJson doc = OrderedJson::object();
   for (auto& [key, value] : values_) std::visit([&](auto& v) { doc[key] = v; }, value);
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);  // the data folder is ours
   return WriteFileAtomically(file_, doc.dump(2) + "\n");
 }
 

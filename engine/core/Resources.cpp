@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/FileRead.h"
+
 namespace engine {
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
@@ -35,8 +37,11 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
   const std::string ext = file.extension().string();
   if (std::find(loader.extensions.begin(), loader.extensions.end(), ext) == loader.extensions.end())
     throw ContentError(key, "", "", "not an asset of the expected kind (extension " + ext + ")");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(key, "", "", "missing asset");
+  try {
+    CheckRegularFile(file);
+  } catch (const FileReadError& e) {
+    throw ContentError(key, "", "", e.kind() == FileReadError::Kind::Missing ? "missing asset" : e.what());
+  }
   std::shared_ptr<void> asset = loader.load(file, key);
   if (!asset) throw ContentError(key, "", "", "could not be loaded");
   cache_[{type, key}] = asset;

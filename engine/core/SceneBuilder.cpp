@@ -14,6 +14,9 @@ namespace engine {
 
 namespace {
 constexpr int kMaxDepth = 64;  // nesting of children and prefabs; also stops prefab cycles
+// Objects one scene load or one instantiation may create: far above any level, far below
+// what prefabs that multiply each other would ask for.
+constexpr std::size_t kMaxObjectsPerLoad = 50000;
 }
 
 std::shared_ptr<const Json> ParseCache::Get(const std::filesystem::path& file, const std::string& assetPath) {
@@ -31,16 +34,25 @@ void ParseCache::Clear() {
   files_.clear();
 }
 
+// What one load has created so far, across the files it reads.
+struct SceneBuilder::LoadBudget {
+  std::string file;  // the scene or prefab being loaded
+  std::size_t objects = 0;
+};
+
 struct SceneBuilder::Scope {
   IdMap ids;
   ReadContext ctx;
+  LoadBudget* budget = nullptr;
 };
 
 SceneBuilder::SceneBuilder(const Registry& registry, Resources& resources, const ProjectSettings& project)
     : registry_(registry), resources_(resources), project_(project) {}
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const Json& document, const std::string& file) {
+  LoadBudget budget{file};
   Scope scope;
+  scope.budget = &budget;
   scope.ctx.file = file;
   scope.ctx.resources = &resources_;
   scope.ctx.registry = &registry_;
@@ -64,7 +76,9 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const Json& do
 }
 
 std::unique_ptr<GameObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
+  LoadBudget budget{prefab.path};
   Scope scope;
+  scope.budget = &budget;
   scope.ctx.file = prefab.path;
   scope.ctx.resources = &resources_;
   scope.ctx.registry = &registry_;
@@ -84,6 +98,9 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& entry, Scope& 
   ReadContext& c = scope.ctx;
   if (!entry.is_object()) c.Fail("expected an object entry");
   if (depth > kMaxDepth) c.Fail("objects nested too deeply (a prefab that contains itself?)");
+  if (++scope.budget->objects > kMaxObjectsPerLoad)
+    throw ContentError(scope.budget->file, "", "",
+                       "creates more than " + std::to_string(kMaxObjectsPerLoad) + " objects (reached in " + c.file + ")");
   if (entry.contains("prefab")) return BuildPrefabInstance(entry, scope, depth);
 
   const std::string savedObject = c.object;
@@ -113,6 +130,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildPrefabInstance(const Json& entry,
   }
   // The template resolves its own ids; the overrides below resolve against this file.
   Scope inner;
+  inner.budget = scope.budget;
   inner.ctx.file = prefab->path;
   inner.ctx.resources = &resources_;
   inner.ctx.registry = &registry_;
@@ -254,11 +272,16 @@ void SceneBuilder::AddChildren(GameObject& go, const Json& children, Scope& scop
 }
 
 void SceneBuilder::CollectPrefabPaths(const Json& document, std::vector<std::string>& out) {
-  if (document.is_object()) {
-    if (auto it = document.find("prefab"); it != document.end() && it->is_string()) out.push_back(it->get<std::string>());
-    for (auto& v : document) CollectPrefabPaths(v, out);
-  } else if (document.is_array()) {
-    for (auto& v : document) CollectPrefabPaths(v, out);
+  // A work list, not recursion: this runs before any depth is checked.
+  std::vector<const Json*> pending{&document};
+  while (!pending.empty()) {
+    const Json& value = *pending.back();
+    pending.pop_back();
+    if (value.is_object()) {
+      if (auto it = value.find("prefab"); it != value.end() && it->is_string()) out.push_back(it->get<std::string>());
+    }
+    if (value.is_structured())  // in reverse, so the paths come out in document order
+      for (auto it = value.rbegin(); it != value.rend(); ++it) pending.push_back(&*it);
   }
 }
 

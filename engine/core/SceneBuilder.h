@@ -43,6 +43,7 @@ class SceneBuilder {
   static void CollectPrefabPaths(const Json& document, std::vector<std::string>& out);
 
  private:
+  struct LoadBudget;
   struct Scope;
   std::unique_ptr<GameObject> BuildObject(const Json& entry, Scope& scope, int depth);
   std::unique_ptr<GameObject> BuildPrefabInstance(const Json& entry, Scope& scope, int depth);

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/ContentError.h"
 
 namespace engine {
 
@@ -33,9 +32,12 @@ World::~World() { Clear(); }
 void World::ReportHookError(const Component& c, const char* hook, const std::exception& e) {
   const std::string line = fmt::format("error in {}.{} on \"{}\": {}", c.TypeName().empty() ? "component" : c.TypeName(),
                                        hook, c.gameObject().name(), e.what());
-  std::fprintf(stderr, "%s\n", line.c_str());
-  if (dynamic_cast<const ContentError*>(&e) && c.gameObject().world_ && !c.gameObject().world_->contentError_)
-    c.gameObject().world_->contentError_ = line;
+  World* world = c.gameObject().world_;
+  if (!world) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  } else if (!world->hookError_) {
+    world->hookError_ = line;  // the later ones follow from it, mostly
+  }
 }
 
 void World::Register(GameObject& object) {

@@ -93,9 +93,10 @@ class World {
 
   // Errors thrown by hooks are reported here and do not stop the frame.
   static void ReportHookError(const Component& c, const char* hook, const std::exception& e);
-  // The first ContentError a hook threw (a level without its start, a missing asset), as the
-  // line it was reported with: the content is broken and the game cannot go on with it.
-  const std::optional<std::string>& contentError() const { return contentError_; }
+  // The first error a hook threw (a level without its start, a missing asset, a fault in game
+  // code), as one line naming the component, the hook and the object: the game cannot go on
+  // with it. The ones after it are dropped.
+  const std::optional<std::string>& hookError() const { return hookError_; }
 
  private:
   struct TypeEntry {
@@ -139,7 +140,7 @@ class World {
   Scheduler scheduler_;
   bool frameListDirty_ = false;
   int activeSceneIndex_ = 0;
-  std::optional<std::string> contentError_;
+  std::optional<std::string> hookError_;
   std::uint64_t componentsVersion_ = 0;
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/platform/Screen.h"
 
@@ -37,6 +38,15 @@ Window::Window(const WindowOptions& options) : options_(options) {
     return;
   }
   sdlStarted_ = true;
+  // With no display to reach SDL falls back to a driver that shows nothing; a window was asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!options_.headless && !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlStarted_ = false;
+    const char* display = std::getenv("DISPLAY");
+    throw WindowError(display && *display ? "cannot open the display \"" + std::string(display) + "\""
+                                          : std::string("there is no display"));
+  }
   SetContextAttributes();
   const bool wantsGL = options_.drawing || !options_.headless;
   Uint32 flags = (wantsGL ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -1,22 +1,23 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "engine/core/World.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 Font* Text::font() {
-  // A missing font is said once; labels then draw nothing instead of stopping the game.
+  // A font that cannot be used is reported once, as an error of this label, which stops the
+  // run; meanwhile labels draw nothing.
   static bool missing[2] = {false, false};
   bool& reported = missing[bold ? 1 : 0];
   if (reported) return nullptr;
   try {
     return Font::Default(bold).get();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "text: %s\n", e.what());
+    World::ReportHookError(*this, "font", e);
     reported = true;
     return nullptr;
   }

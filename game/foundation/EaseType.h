@@ -36,6 +36,10 @@ struct engine::EnumNames<Math::EaseType> {
       "ExponentialInOut", "CircularIn",    "CircularOut",     "CircularInOut",  "ElasticIn",     "ElasticOut",
       "ElasticInOut",     "BackIn",        "BackOut",         "BackInOut",      "BounceIn",      "BounceOut",
       "BounceInOut",      "Custom"};
+  // A custom curve is given in code; content that names it would stop at the first step.
+  static constexpr const char* Refuse(Math::EaseType value) {
+    return value == Math::EaseType::Custom ? "\"Custom\" is a curve given in code, not in content" : nullptr;
+  }
 };
 
 // Authored curves must be ones the table holds: Custom and numbers beyond the list are

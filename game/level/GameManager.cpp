@@ -25,6 +25,8 @@
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
 #include "game/progress/LoadingSystem.h"
+#include "game/progress/SaturatingAdd.h"
+#include "game/progress/SaveRecord.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/ServiceContainer.h"
 
@@ -35,18 +37,6 @@ namespace {
 using Coroutine::CoroutineExtension;
 
 constexpr float kCovered = 1.5f;
-
-// The save record, recreated when it cannot be read; a default one in memory when even that
-// fails, so a level can always be played.
-SaveData LoadOrRecreate() {
-  if (auto data = SaveSystem::Load()) return *data;
-  try {
-    SaveSystem::RecreateData();
-  } catch (const std::exception&) {
-  }
-  if (auto data = SaveSystem::Load()) return *data;
-  return SaveSystem::CreateDefaultData();
-}
 
 // Older saves may hold fewer levels than the build has.
 LevelData& EntryAt(SaveData& data, std::int32_t index) {
@@ -85,7 +75,9 @@ void GameManager::ResetData() {
   StartTime = engine::Time::Now();
 
   engine::GameObject* start = engine::FindWithTag("Start");
-  if (!start) throw engine::ContentError("the level has no object tagged \"Start\"");
+  if (!start)
+    throw engine::ContentError(engine::Engine::Current().scenes().activeScene().path, "", "",
+                               "the level has no object tagged \"Start\"");
   const engine::Vec3 startPosition = start->transform().position();
   const engine::Vec3 startForward = start->transform().forward();
   const engine::Vec3 spawn = startPosition + engine::math::Up * 0.4f;
@@ -140,7 +132,7 @@ void GameManager::ResetData() {
 }
 
 void GameManager::OnReceivePoint(std::int32_t points) {
-  Points += points;
+  Points = SaturatingAdd(Points, points);
   GUI::Game::GameGUISystem::Instance->Main.RefreshPanelPoints(Points);
 }
 
@@ -189,7 +181,7 @@ LevelData GameManager::SaveLevelData() {
 
   const LevelData result(points, time);
   EntryAt(data, scene) = result;
-  data.Points += manager.Points;
+  data.Points = SaturatingAdd(data.Points, manager.Points);
   if (LoadingSystem::Instance->CanLoadNextLevel()) EntryAt(data, scene + 1).Unlocked = true;
   ServiceContainer::Instance->IncreaseAd(data);
   try {

@@ -1,15 +1,21 @@
 #include "game/progress/SaveSystem.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
-#include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
+#include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveDataText.h"
 #include "game/progress/SaveFormatError.h"
 #include "game/progress/SimpleEncryption.h"
@@ -19,13 +25,6 @@ namespace System {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::int32_t AddClamped(std::int32_t a, std::int32_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(sum);
-}
 
 // The skins are the ".skin" assets of resources/PlayerSkins (see Player::PlayerSkin); counting
 // the files gives the length without loading every skin and its material.
@@ -38,26 +37,60 @@ std::size_t SkinCount() {
   return count;
 }
 
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SaveFormatError("cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw SaveFormatError("cannot be read");
-  return text.str();
+// A save that does not fit here was not written by the game.
+constexpr std::size_t kMaxSaveBytes = 1u << 20;
+// Kept copies tried before giving up: "save.dat.bad", "save.dat.bad.1", … "save.dat.bad.999".
+constexpr int kMaxKeptCopies = 1000;
+
+fs::path KeptPath(const fs::path& bad, int n) { return n == 0 ? bad : fs::path(bad.string() + "." + std::to_string(n)); }
+
+// Moves without replacing anything at the destination; false with errno EEXIST when taken.
+bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link never replaces either.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
 }
 
-// Moves an unreadable save aside before a default record replaces it. An empty file holds
-// nothing, so it never replaces a file kept earlier.
-void KeepUnreadable(const fs::path& path, const fs::path& bad) {
+// Moves an unreadable save aside before a default record replaces it, to the first free
+// kept name; the kept path, or empty when there was nothing worth keeping. An empty file holds
+// nothing: it is kept only while no earlier file is. Throws when the file cannot be moved.
+fs::path KeepUnreadable(const fs::path& path, const fs::path& bad) {
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return;
-  if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec && fs::exists(bad, ec)) return;
-  fs::rename(path, bad, ec);
-  if (ec) throw std::runtime_error("save file: the unreadable save could not be kept as " + bad.string());
+  if (!fs::exists(fs::symlink_status(path, ec))) return {};
+  const bool empty = fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) == 0 && !ec;
+  for (int n = 0; n < kMaxKeptCopies; ++n) {
+    const fs::path kept = KeptPath(bad, n);
+    if (MoveWithoutReplacing(path, kept)) return kept;
+    if (errno != EEXIST) break;
+    if (empty) return {};
+  }
+  throw std::runtime_error("save file " + path.string() + ": the unreadable save could not be moved aside");
+}
+
+// Records from older or damaged saves that would stop a level: a skin outside the record's
+// skins becomes skin 0 (a record without skins says nothing about them), a negative best time
+// no time at all. Written back at the next save.
+void Repair(SaveData& data) {
+  const std::size_t skins = data.SkinUnlockedArray.size();
+  if (data.CurrentActiveSkin < 0 || (skins > 0 && static_cast<std::size_t>(data.CurrentActiveSkin) >= skins))
+    data.CurrentActiveSkin = 0;
+  for (LevelData& level : data.LevelDataArray)
+    if (level.Time < 0) level.Time = 0;
 }
 
 }  // namespace
+
+bool SaveSystem::IsBlocked(const fs::path& path) { return !_blockedPath.empty() && _blockedPath == path; }
+
+void SaveSystem::Block(const fs::path& path, const std::string& reason) {
+  if (IsBlocked(path)) return;
+  _blockedPath = path;
+  _blockedReason = reason;
+  std::fprintf(stderr, "ferrolune: %s; playing on without saving\n", reason.c_str());
+}
 
 fs::path SaveSystem::Path() {
   const fs::path folder = engine::Application::persistentDataPath();
@@ -72,10 +105,22 @@ fs::path SaveSystem::BadPath() {
 std::optional<SaveData> SaveSystem::Load() {
   const fs::path path = Path();
   std::error_code ec;
-  if (path.empty() || !fs::exists(path, ec)) return std::nullopt;
+  if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
   SimpleEncryption::Key();  // a broken key setting is not a broken file
+  std::string content;
   try {
-    return ReadSaveDataText(SimpleEncryption::Decrypt(ReadWholeFile(path)));
+    content = engine::ReadRegularFile(path, kMaxSaveBytes);
+  } catch (const engine::FileReadError& e) {
+    using Kind = engine::FileReadError::Kind;
+    if (e.kind() == Kind::Missing) return std::nullopt;
+    // Too large is content that was read and is not a save; anything else was never read.
+    if (e.kind() != Kind::TooLarge) Block(path, "save file " + path.string() + ": " + e.what());
+    return std::nullopt;
+  }
+  try {
+    SaveData data = ReadSaveDataText(SimpleEncryption::Decrypt(content));
+    Repair(data);
+    return data;
   } catch (const SaveFormatError&) {
     return std::nullopt;
   }
@@ -84,9 +129,10 @@ std::optional<SaveData> SaveSystem::Load() {
 void SaveSystem::Save(SaveData& saveData, std::int32_t points) {
   const fs::path path = Path();
   if (path.empty()) throw std::runtime_error("save file: there is no persistent data folder");
+  if (IsBlocked(path)) throw std::runtime_error(_blockedReason + ": saving is off");
 
   SaveData record = saveData;
-  record.TotalPoints = AddClamped(record.TotalPoints, points);
+  record.TotalPoints = SaturatingAdd(record.TotalPoints, points);
   // Real time, untouched by time scale and pause. A clock behind the last save belongs to a
   // new run of the engine, which has accounted nothing yet.
   const double now = engine::Time::realtimeSinceStartup();
@@ -94,6 +140,8 @@ void SaveSystem::Save(SaveData& saveData, std::int32_t points) {
   record.TotalTime += static_cast<float>(accounted ? now - _lastSaveTime : now);
 
   const std::string content = SimpleEncryption::Crypt(WriteSaveDataText(record));
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
   if (!engine::WriteFileAtomically(path, content))
     throw std::runtime_error("save file: could not write " + path.string());
   saveData = std::move(record);
@@ -102,7 +150,16 @@ void SaveSystem::Save(SaveData& saveData, std::int32_t points) {
 
 void SaveSystem::RecreateData() {
   if (Load()) return;
-  KeepUnreadable(Path(), BadPath());
+  const fs::path path = Path();
+  if (IsBlocked(path)) throw std::runtime_error(_blockedReason + ": saving is off");
+  fs::path kept;
+  try {
+    kept = KeepUnreadable(path, BadPath());
+  } catch (const std::runtime_error& e) {
+    Block(path, e.what());
+    throw;
+  }
+  if (!kept.empty()) std::fprintf(stderr, "ferrolune: the unreadable save file was kept as %s\n", kept.c_str());
   CheckFile();
   SaveData record = CreateDefaultData();
   Save(record, 0);
@@ -110,6 +167,8 @@ void SaveSystem::RecreateData() {
 
 void SaveSystem::DeleteSave() {
   std::error_code ec;
+  // The player asked for a fresh start: a save that could not be read is theirs to drop.
+  if (IsBlocked(Path())) _blockedPath.clear();
   if (const fs::path path = Path(); !path.empty()) fs::remove(path, ec);
   // Written even when the deletion failed: the player asked for a fresh start.
   CheckFile();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "game/progress/SaveData.h"
 
@@ -15,16 +16,22 @@ class SaveSystem {
   SaveSystem() = delete;
 
   // The record in the file; none when there is no file or it cannot be turned into a record.
+  // A skin index outside the skins reads as skin 0 and a negative best time as none, so the
+  // next save repairs them. A file that cannot be read (no permission, an I/O error, not a
+  // regular file) is left alone and saving stays off for the run, said once on stderr.
   // Throws only when the key setting is broken (SimpleEncryption::Key).
   static std::optional<SaveData> Load();
   // Adds `points` to TotalPoints and the running time since the last save of this run to
   // TotalTime, then replaces the file through a temporary file, so a failed write leaves the
   // old file. Throws std::runtime_error when the file cannot be written (std::invalid_argument
-  // for a time that is not a finite number); then neither the record nor the file changes,
+  // for a time that is not a finite number), also while saving is off (see Load); then
+  // neither the record nor the file changes,
   // and the time not yet written stays for the next save.
   static void Save(SaveData& saveData, std::int32_t points);
-  // Makes sure a readable file exists. An unreadable file is first kept as "save.dat.bad";
-  // throws std::runtime_error when it cannot be kept or the default record cannot be written.
+  // Makes sure a readable file exists. An unreadable file is first kept, never over an
+  // earlier one, as "save.dat.bad", "save.dat.bad.1", … (one line on stderr says where);
+  // throws std::runtime_error when saving is off, when it cannot be kept (then saving goes
+  // off for the run) or when the default record cannot be written.
   static void RecreateData();
   // Deletes the file (errors ignored) and writes a default record in its place.
   static void DeleteSave();
@@ -36,7 +43,7 @@ class SaveSystem {
   // no save can be read or written.
   static SaveData CreateDefaultData();
 
-  // The save file and the file an unreadable save is kept in, in the running engine's data
+  // The save file and the first file an unreadable save is kept in, in the running engine's data
   // folder (looked up at each use, so each engine writes into its own); empty without one.
   static std::filesystem::path Path();
   static std::filesystem::path BadPath();
@@ -44,8 +51,15 @@ class SaveSystem {
  private:
   friend struct SaveSystemTestAccess;
 
+  // Saving is off for the rest of the run once the save could not be read, or could not be
+  // moved aside: a write would replace progress the player may still have. Said once.
+  static bool IsBlocked(const std::filesystem::path& path);
+  static void Block(const std::filesystem::path& path, const std::string& reason);
+
   // Real seconds since start up to which play time is in TotalTime; up to 1.0: nothing yet.
   static inline double _lastSaveTime = 0;
+  static inline std::filesystem::path _blockedPath;  // the save saving is off for
+  static inline std::string _blockedReason;
 };
 
 }  // namespace System

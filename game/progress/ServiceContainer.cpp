@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "game/progress/AdManager.h"
+#include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveData.h"
 
 namespace System {
@@ -19,11 +20,11 @@ void ServiceContainer::Awake() {
 }
 
 void ServiceContainer::IncreaseAd(SaveData& saveData) {
-  ++AdCount;
+  AdCount = SaturatingAdd(AdCount, 1);
   saveData.AdCount = AdCount;
   if (AdCount % SHOW_AT == 0) {
     AdManager::PlayAd(AdType::Video);
-    ++saveData.MaxShownAdCount;
+    saveData.MaxShownAdCount = SaturatingAdd(saveData.MaxShownAdCount, 1);
   }
 }
 

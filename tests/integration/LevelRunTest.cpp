@@ -251,7 +251,7 @@ TEST_F(GameRunTest, AnIndexOutsideTheBuildDuringALoadLetsTheLevelStart) {
   auto loading = [] { return System::LoadingSystem::Instance.Get(); };
   while (!loading() || !loading()->IsLoading()) ASSERT_TRUE(run->Frame());
   ASSERT_TRUE(Frames(5));
-  loading()->LoadScene(7);
+  loading()->LoadScene(BuildLevelCount() + 5);
   while (!Player::PlayerController::Instance) ASSERT_TRUE(run->Frame()) << "no ball";
   EXPECT_NE(GUI::Game::GameGUISystem::Instance.Get(), nullptr);
   EXPECT_EQ(System::LoadingSystem::CurrentScene, 1);

@@ -181,7 +181,8 @@ class PhysicsWorld {
   ContactEvent EventOf(const Touch& t, bool enter) const;
   // A body's velocity from before the step; zero for none.
   static Vec3 VelocityOf(const Ref<Rigidbody>& rb);
-  std::vector<Rigidbody*> BodiesByDepth() const;
+  // Every body, parents before their children, in joining order otherwise.
+  void BodiesByDepth(std::vector<Rigidbody*>& out) const;
 
   const ProjectSettings& project_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -199,6 +200,11 @@ class PhysicsWorld {
   std::map<PairKey, Touch> touching_;
   std::vector<PairKey> touchingNow_;  // kept between steps for its capacity
   std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
+  // Lists each step fills again, kept for their capacity: a step allocates nothing.
+  std::vector<ContactEvent> events_;
+  std::vector<Rigidbody*> moveOrder_, syncOrder_, writeOrder_, riders_, moved_, written_;
+  std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
+  std::vector<Collider*> collidersScratch_;
 };
 
 }  // namespace engine::detail

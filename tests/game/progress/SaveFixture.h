@@ -10,11 +10,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "game/progress/SaveSystem.h"
 
 namespace System {
 struct SaveSystemTestAccess {
   static double& LastSaveTime() { return SaveSystem::_lastSaveTime; }
+  static void ResumeSaving() { SaveSystem::_blockedPath.clear(); }
 };
 }  // namespace System
 
@@ -37,6 +39,7 @@ class SaveTest : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("FERROLUNE_SAVE_KEY");
+    engine::SetWriteFaultForTesting({});
     engine.reset();
     std::filesystem::remove_all(dataDir);
   }
@@ -50,6 +53,7 @@ class SaveTest : public ::testing::Test {
     o.fixedDeltaTime = 0.25f;
     engine = std::make_unique<engine::Engine>(o);
     System::SaveSystemTestAccess::LastSaveTime() = 0;
+    System::SaveSystemTestAccess::ResumeSaving();
   }
   // Sets the real time since start, the clock the save accounts time with.
   void SetRealTime(double seconds) { engine->clock().unscaledTime = seconds; }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/FileWrite.h"
 #include "game/progress/SimpleEncryption.h"
 #include "tests/game/progress/SaveFileDecoder.h"
 #include "tests/game/progress/SaveFixture.h"
@@ -123,11 +127,84 @@ TEST_F(SaveSystemTest, AnEmptyFileNeverReplacesAKeptFile) {
   ASSERT_TRUE(SaveSystem::Load());
 }
 
-TEST_F(SaveSystemTest, AnUnreadableFileThatCannotBeKeptIsNotOverwritten) {
-  fs::create_directories(BadPath() / "in-the-way");
+// Each unreadable save is kept under the first free name; nothing kept is ever replaced.
+TEST_F(SaveSystemTest, UnreadableSavesInARowAreEachKept) {
+  const std::string first = savetest::EncodeSaveText("{\"Points\": 30}", savetest::KeyFromHex("0123456789ABCDEF"));
+  savetest::WriteFile(SavePath(), first);
+  SaveSystem::RecreateData();
+  fs::create_directories(dataDir / "save.dat.bad.1");  // something in the way is passed over
+  savetest::WriteFile(SavePath(), "second unreadable save");
+  SaveSystem::RecreateData();
+  EXPECT_EQ(savetest::ReadFile(BadPath()), first);
+  EXPECT_EQ(savetest::ReadFile(dataDir / "save.dat.bad.2"), "second unreadable save");
+  ASSERT_TRUE(SaveSystem::Load());
+}
+
+// When the save cannot be moved aside it stays where it is, and the run plays on without
+// writing over it.
+TEST_F(SaveSystemTest, AnUnreadableFileThatCannotBeKeptIsNeverOverwritten) {
+  savetest::WriteFile(BadPath(), "kept");
+  for (int n = 1; n < 1000; ++n) savetest::WriteFile(dataDir / ("save.dat.bad." + std::to_string(n)), "kept");
   savetest::WriteFile(SavePath(), "garbage");
   EXPECT_THROW(SaveSystem::RecreateData(), std::runtime_error);
+  EXPECT_THROW(SaveSystem::RecreateData(), std::runtime_error);
+  SaveData d = Progress();
+  EXPECT_THROW(SaveSystem::Save(d, 5), std::runtime_error);
   EXPECT_EQ(savetest::ReadFile(SavePath()), "garbage");
+  EXPECT_EQ(d, Progress());
+}
+
+// A save that cannot be read is not a corrupt one: it stays, and nothing is written over it.
+TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsLeftAndSavingStops) {
+  const std::string record = savetest::EncodeSaveText("{\"Points\": 30}");
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(SavePath()); }},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", SavePath()); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(SavePath());
+    System::SaveSystemTestAccess::ResumeSaving();
+    c.plant();
+    EXPECT_FALSE(SaveSystem::Load());
+    EXPECT_THROW(SaveSystem::RecreateData(), std::runtime_error);
+    SaveData d = Progress();
+    EXPECT_THROW(SaveSystem::Save(d, 1), std::runtime_error);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(BadPath())));
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(SavePath())));
+  }
+}
+
+// Values a damaged record may hold that would stop every level read as their defaults, and
+// the next save writes them back repaired.
+TEST_F(SaveSystemTest, AnImpossibleSkinOrBestTimeIsRepaired) {
+  const struct {
+    const char* record;
+    std::int32_t skin;
+    double time;
+  } cases[] = {
+      {R"({"SkinUnlockedArray": [true, true, false], "CurrentActiveSkin": -1})", 0, 0},
+      {R"({"SkinUnlockedArray": [true, true, false], "CurrentActiveSkin": 3})", 0, 0},
+      {R"({"SkinUnlockedArray": [true, true, false], "CurrentActiveSkin": 2})", 2, 0},
+      {R"({"LevelDataArray": [{"Time": -100}], "CurrentActiveSkin": 1})", 1, 0},
+      {R"({"LevelDataArray": [{"Time": 12.5}]})", 0, 12.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    savetest::WriteFile(SavePath(), savetest::EncodeSaveText(c.record));
+    auto loaded = SaveSystem::Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->CurrentActiveSkin, c.skin);
+    if (!loaded->LevelDataArray.empty()) {
+      EXPECT_EQ(loaded->LevelDataArray[0].Time, c.time);
+    }
+    SaveSystem::Save(*loaded, 0);
+    EXPECT_EQ(savetest::DecodeSaveFile(SavePath()).record["CurrentActiveSkin"], c.skin);
+  }
 }
 
 TEST_F(SaveSystemTest, MissingMembersKeepTheirDefaults) {
@@ -283,6 +360,65 @@ TEST_F(SaveSystemTest, TheKeyFromTheEnvironmentWritesAndReads) {
   EXPECT_EQ(savetest::DecodeSaveFile(SavePath(), savetest::KeyFromHex("0123456789abcdef")).record["Points"], 7);
   ::unsetenv("FERROLUNE_SAVE_KEY");
   EXPECT_FALSE(SaveSystem::Load());  // the build's key cannot read it
+}
+
+}  // namespace
+
+namespace {
+
+// Fails the save's write at each of its steps in turn: the file on disk is always the old
+// record, whole, or the new one, and a failed save changes nothing.
+TEST_F(SaveSystemTest, AWriteFailingAtAnyStepLeavesTheOldRecordWhole) {
+  SaveData old = Progress();
+  SaveSystem::Save(old, 0);
+  const std::string before = savetest::ReadFile(SavePath());
+
+  std::vector<std::pair<engine::WriteStep, int>> steps;
+  engine::SetWriteFaultForTesting([&](engine::WriteStep step, int index) {
+    steps.emplace_back(step, index);
+    return false;
+  });
+  SaveData probe = old;
+  SaveSystem::Save(probe, 0);
+  savetest::WriteFile(SavePath(), before);
+  ASSERT_GE(steps.size(), 5u);  // open, a write, flush, close, rename
+
+  for (const auto& failing : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(failing.first) << " #" << failing.second);
+    engine::SetWriteFaultForTesting([&](engine::WriteStep step, int index) { return step == failing.first && index == failing.second; });
+    SaveData d = old;
+    d.Points = 99;
+    EXPECT_THROW(SaveSystem::Save(d, 3), std::runtime_error);
+    EXPECT_EQ(d.Points, 99);
+    EXPECT_EQ(d.TotalPoints, old.TotalPoints);
+    EXPECT_EQ(savetest::ReadFile(SavePath()), before);
+    EXPECT_FALSE(fs::exists(dataDir / "save.dat.tmp"));
+  }
+  engine::SetWriteFaultForTesting({});
+  SaveData d = old;
+  d.Points = 99;
+  SaveSystem::Save(d, 3);
+  EXPECT_EQ(SaveSystem::Load()->Points, 99);
+}
+
+// A link planted at the temporary name is replaced, never written through.
+TEST_F(SaveSystemTest, ALinkAtTheTemporaryNameIsNeverFollowed) {
+  const fs::path outside = dataDir.string() + "-outside";
+  savetest::WriteFile(outside, "not the game's");
+  fs::create_symlink(outside, dataDir / "save.dat.tmp");
+  SaveData d = Progress();
+  SaveSystem::Save(d, 0);
+  EXPECT_EQ(savetest::ReadFile(outside), "not the game's");
+  EXPECT_EQ(SaveSystem::Load(), d);
+  fs::remove(outside);
+}
+
+// Counters at their limit stay there.
+TEST_F(SaveSystemTest, CountersSaturate) {
+  SaveData d = Progress();
+  d.TotalPoints = std::numeric_limits<std::int32_t>::max() - 1;
+  SaveSystem::Save(d, 10);
+  EXPECT_EQ(d.TotalPoints, std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace
