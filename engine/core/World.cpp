@@ -312,10 +312,11 @@ void World::FlushDestroys() {
 void World::UnloadScene(int sceneIndex) {
   for (GameObject* go : RootObjectsOfScene(sceneIndex))
     if (go->IsAlive()) TearDown(*go);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
-  ComponentsChanged();
+  // Destroys still pending on the torn-down objects go first, while the objects still exist.
   std::erase_if(pendingDestroy_, [](GameObject* go) { return !go->IsAlive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->IsAlive(); });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  ComponentsChanged();
   if (frameListDirty_) {
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
