@@ -63,8 +63,9 @@ class MenuRunTest : public GameRunTest {
     Seconds(1.0);
   }
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-  // Frames until the condition holds; false when it never did.
-  bool Until(const std::function<bool()>& condition, int maxFrames = 1200) {
+  // Frames until the condition holds; false when it never did. Scenes load on a worker
+  // thread in real time, so slow builds (sanitizers) take many quick frames.
+  bool Until(const std::function<bool()>& condition, int maxFrames = 12000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (condition()) return true;
       if (!run->Frame()) return false;

@@ -140,6 +140,21 @@ TEST_F(CoreTest, BrokenSceneFilesFailWithOneClearMessage) {
   }
 }
 
+// An object (and a component) destroyed in the frame the scene is replaced goes with the
+// scene, once: nothing is left to destroy at the end of the frame.
+TEST_F(CoreTest, ADestroyPendingWhenTheSceneIsReplacedGoesWithTheScene) {
+  engine->scenes().LoadScene(0);
+  engine::GameObject& doomed = engine::CreateGameObject("Doomed");
+  engine::GameObject& other = engine::CreateGameObject("Other");
+  auto& part = other.AddComponent<Recorder>();
+  engine::Destroy(doomed);
+  engine::Destroy(part);
+  engine->scenes().LoadScene(1);
+  EXPECT_EQ(engine::FindGameObject("Doomed"), nullptr);
+  engine->RunFrame(0.02f);
+  EXPECT_EQ(engine->scenes().activeScene().buildIndex, 1);
+}
+
 TEST_F(CoreTest, AFailedLoadLeavesTheCurrentSceneAsItWas) {
   engine->scenes().LoadScene(1);
   const auto roots = world().Roots().size();
