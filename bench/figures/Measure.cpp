@@ -89,8 +89,7 @@ void Simulate(const Setup& s, LevelFigures& out) {
 app::Options DrawingOptions(const Setup& s, const fs::path& data, int level, int width, int height) {
   app::Options o = runtest::HeadlessRunOptions(data);
   o.noRender = false;
-  o.headless = !s.windowed;
-  if (s.windowed) o.fixedDeltaTime.reset();
+  o.headless = !s.windowed;  // frames of 1/60 s of game time either way: the same play each round
   o.width = width;
   o.height = height;
   o.level = level;

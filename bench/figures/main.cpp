@@ -65,8 +65,11 @@ void PrintTable(const figures::Figures& f, const figures::Setup& s) {
     row(n, "start to ball (no drawing)", fmt::format("{:.3f} s", l.levelLoadSeconds));
     row(n, "peak memory (Low, 800x600)", fmt::format("{:.1f} MiB", l.peakMiB));
     for (const auto& t : l.frames)
-      row(n, fmt::format("frame {} {}x{}", t.preset, t.width, t.height),
-          fmt::format("{:.2f} ms", t.medianMs), fmt::format("{:.2f} ms", t.p95Ms), fmt::format("{:.1f}", t.allocationsPerFrame));
+      if (t.medianMs > 0)
+        row(n, fmt::format("frame {} {}x{}", t.preset, t.width, t.height), fmt::format("{:.2f} ms", t.medianMs),
+            fmt::format("{:.2f} ms", t.p95Ms), fmt::format("{:.1f}", t.allocationsPerFrame));
+      else
+        row(n, fmt::format("frame {} {}x{}", t.preset, t.width, t.height), "run over");
   }
 }
 

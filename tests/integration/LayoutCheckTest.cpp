@@ -22,6 +22,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ingame/GameGUISystem.h"
@@ -50,6 +51,7 @@ std::vector<std::string> CheckAtEverySize(const engine::Canvas& canvas) {
   std::vector<std::string> problems;
   for (const ScreenSize& s : kScreens) {
     engine::Screen::Set(s.width, s.height);
+    engine::ui::LayoutCanvases();  // lists filled at run time take their places at this size
     for (const std::string& p : engine::ui::CheckLayout(canvas))
       problems.push_back(std::to_string(s.width) + "x" + std::to_string(s.height) + ": " + p);
   }
