@@ -8,7 +8,9 @@
 
 #include "GameRunFixture.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiModule.h"
+#include "game/level/PlayerController.h"
 
 using namespace runtest;
 
@@ -105,4 +107,19 @@ TEST_F(UiInputRunTest, AScreenshotSaysItWasSaved) {
   EXPECT_EQ(ui->noteShown(), "Screenshot saved");
   ASSERT_TRUE(Frames(150));
   EXPECT_EQ(ui->noteShown(), "") << "the note goes after a moment";
+}
+
+// After a win the keys go on to the next level: the focus starts on its button.
+TEST_F(UiInputRunTest, AfterAWinTheFocusIsOnTheNextLevelButton) {
+  app::Options o = Options();
+  o.level = 1;
+  o.autopilot = true;
+  o.frames = 100000;
+  o.inputScript = Script(R"([{"at": 0, "key": "Tab"}])");  // a key player
+  Start(o);
+  while (!Player::PlayerController::Instance || !Player::PlayerController::Instance->HasWon) ASSERT_TRUE(run->Frame());
+  ASSERT_TRUE(Frames(30));
+  auto* ui = engine::UiModule::Current();
+  ASSERT_NE(ui->navigation().focused(), nullptr);
+  EXPECT_EQ(ui->navigation().focused()->gameObject().name(), "ButtonNextLevel");
 }
