@@ -5,6 +5,7 @@
 # sanitizer report, a crash, an error exit, or memory that grows by more than 5 % over its
 # peak in the first game minute.
 #   scripts/soak.sh EXECUTABLE MINUTES_EACH [SEED]
+# SOAK_LEVELS="1 5" plays only those build indices.
 set -euo pipefail
 exe=${1:?executable}
 minutes=${2:-20}
@@ -46,7 +47,7 @@ write_script() {
 }
 
 status=0
-for ((level = 1; level <= levels; level++)); do
+for level in ${SOAK_LEVELS:-$(seq 1 "$levels")}; do
   script="$work/level$level.json"
   write_script "$script" $((minutes * 60)) $((seed * 100 + level))
   data="$work/data$level"
@@ -75,8 +76,13 @@ for ((level = 1; level <= levels; level++)); do
   growth=$(awk -v a="$first" -v b="$later" 'BEGIN { if (a > 0 && b > 0) printf "%.1f", (b - a) * 100 / a; else print "0.0" }')
   echo "level $level: exit $rc, $(wc -l < "$samples") samples, peak RSS first minute ${first} kB, after ${later} kB (${growth} %), $(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", e - s }') s"
   if [ "$rc" -ne 0 ] || grep -qE "ERROR: AddressSanitizer|runtime error:|LeakSanitizer" "$log"; then
-    echo "level $level: FAILED"
-    tail -n 30 "$log"
+    echo "level $level: FAILED (seed $seed)"
+    # The sanitizer's report from its first line, else the end of the log.
+    if grep -q "^==[0-9]*==ERROR\|runtime error:" "$log"; then
+      sed -n '/^==[0-9]*==ERROR\|runtime error:/,$p' "$log" | head -n 60
+    else
+      tail -n 30 "$log"
+    fi
     status=1
   elif awk -v g="$growth" 'BEGIN { exit !(g > 5.0) }'; then
     echo "level $level: FAILED, memory grew by ${growth} %"

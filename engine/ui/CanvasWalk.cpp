@@ -100,11 +100,13 @@ Graphic* RaycastCanvases(const Vec2& p) {
   return nullptr;
 }
 
+void LayoutCanvas(const Canvas& canvas) {
+  FitNode(canvas.transform(), true);
+  ArrangeNode(canvas.transform(), true);
+}
+
 void LayoutCanvases() {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) {
-    FitNode(c->transform(), true);
-    ArrangeNode(c->transform(), true);
-  }
+  for (Canvas* c : Canvas::ActiveRootCanvases()) LayoutCanvas(*c);
 }
 
 }  // namespace engine::ui

@@ -27,6 +27,8 @@ void PaintCanvas(Overlay& overlay, const Canvas& canvas, const PaintListener& pa
 // The topmost graphic catching pointers at a screen position, or null.
 Graphic* RaycastCanvases(const Vec2& screenPosition);
 void LayoutCanvases();
+// One root canvas, shown or not.
+void LayoutCanvas(const Canvas& canvas);
 
 }  // namespace ui
 }  // namespace engine

@@ -149,6 +149,7 @@ float RelativeLuminance(float r, float g, float b) {
 float ContrastRatio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
 
 std::vector<std::string> CheckLayout(const Canvas& canvas, const LayoutCheckOptions& options) {
+  LayoutCanvas(canvas);
   Overlay overlay;
   std::vector<Painted> painted;
   PaintCanvas(overlay, canvas, [&](const Graphic& g, std::size_t first, std::size_t end) {

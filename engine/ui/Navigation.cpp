@@ -42,18 +42,19 @@ std::vector<Selectable*> Reachable(const Canvas& canvas) {
 
 Rect ScreenRectOf(const Selectable& s) { return RectTransform::FrameOf(s.transform()).screenRect(); }
 
-// The nearest selectable whose centre lies in a direction, favouring those straight ahead.
+// The nearest selectable whose centre lies in a direction; a step sideways counts twice, so
+// the next one in a column beats a nearer one off to the side.
 Selectable* InDirection(const std::vector<Selectable*>& all, const Selectable& from, const Vec2& dir) {
   const Vec2 origin = ScreenRectOf(from).center();
   Selectable* best = nullptr;
-  float bestScore = 0;
+  float bestCost = 0;
   for (Selectable* s : all) {
     if (s == &from) continue;
     const Vec2 d = ScreenRectOf(*s).center() - origin;
     const float ahead = glm::dot(d, dir);
     if (ahead <= 0) continue;
-    const float score = ahead / glm::dot(d, d);
-    if (score > bestScore) best = s, bestScore = score;
+    const float cost = ahead + 2 * std::abs(glm::dot(d, Vec2(-dir.y, dir.x)));
+    if (!best || cost < bestCost) best = s, bestCost = cost;
   }
   return best;
 }
@@ -132,7 +133,9 @@ void UiNavigation::Update() {
   scope_ = scope;
   Selectable* current = focused_.Get();
   if (opened || std::find(reachable.begin(), reachable.end(), current) == reachable.end()) {
-    Focus(FirstButton(reachable));
+    Selectable* first = scope->firstSelected.Get();
+    const bool reachableFirst = std::find(reachable.begin(), reachable.end(), first) != reachable.end();
+    Focus(reachableFirst ? first : FirstButton(reachable));
     current = focused_.Get();
   }
 

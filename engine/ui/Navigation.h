@@ -2,7 +2,8 @@
 // Keyboard and gamepad use of the UI. The focus lives in the topmost shown canvas that has
 // interactable selectables (a window opened over another takes it), unless a canvas above
 // that one catches the pointer at the screen's centre (the loading cover, an advert card).
-// Whenever a canvas takes the focus, it starts on that canvas's first button. The arrow keys
+// Whenever a canvas takes the focus, it starts on that canvas's first button (or on the one
+// the canvas names as firstSelected). The arrow keys
 // and the d-pad move it to the nearest selectable in their direction, Tab and Shift+Tab
 // through the hierarchy order; Enter, Space and the gamepad's A press the focused button;
 // left and right move a focused slider by a step (one in whole-number mode, else a tenth of

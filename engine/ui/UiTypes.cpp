@@ -98,7 +98,9 @@ struct Codec<AnchorName> {
 };
 
 void RegisterUiTypes(Registry& registry) {
-  registry.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+  registry.Register<Canvas>("Canvas")
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("firstSelected", &Canvas::firstSelected);
   registry.Register<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
       .Field("scaleFactor", &CanvasScaler::scaleFactor)

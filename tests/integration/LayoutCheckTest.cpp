@@ -22,6 +22,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ingame/GameGUISystem.h"
@@ -50,6 +51,7 @@ std::vector<std::string> CheckAtEverySize(const engine::Canvas& canvas) {
   std::vector<std::string> problems;
   for (const ScreenSize& s : kScreens) {
     engine::Screen::Set(s.width, s.height);
+    engine::ui::LayoutCanvases();  // lists filled at run time take their places at this size
     for (const std::string& p : engine::ui::CheckLayout(canvas))
       problems.push_back(std::to_string(s.width) + "x" + std::to_string(s.height) + ": " + p);
   }
@@ -157,13 +159,13 @@ TEST_F(LayoutCheckTest, FailsOnThePortraitLayoutOfCanvasesWithoutASafeBox) {
 
 // A hint board's words read against the board behind them (large text: 3:1), in every level.
 TEST_F(LayoutCheckTest, HintBoardsReadAgainstTheirBoards) {
-  app::Options o = Options();
-  o.frames = 100000;
-  Start(o);
-  auto& scenes = run->engine().scenes();
   int boards = 0;
-  for (int level = 1; level < scenes.sceneCountInBuildSettings(); ++level) {
-    scenes.LoadScene(level);
+  for (int level = 1; level <= BuildLevelCount(); ++level) {
+    app::Options o = Options();
+    o.level = level;
+    o.frames = 100000;
+    Start(o);
+    while (run->engine().scenes().activeScene().buildIndex != level) ASSERT_TRUE(run->Frame());
     for (engine::Transform* root : run->engine().world().Roots())
       for (engine::WorldText* text : root->gameObject().GetComponentsInChildren<engine::WorldText>(true)) {
         const engine::Transform* sign = text->transform().parent();

@@ -128,7 +128,12 @@ def main_window():
     points = rect((0, 1), (360, 110), (40, -40))
     title = rect((0.5, 1), (1000, 180), (0, -180), pivot=(0.5, 1))
     play = rect((0.5, 0), (640, 150), (0, 240), pivot=(0.5, 0))
+    # Play comes first: the keyboard and gamepad focus starts on a window's first button.
     return window_canvas("Main", "main", 10, [
+        *button("ButtonLevelSelect", "Play", GOLD, play, size=84),
+        *button("ButtonShop", "Shop", BLUE, rect((0.5, 0), (300, 120), (-330, 70), pivot=(0.5, 0)), size=54),
+        *button("ButtonSettings", "Settings", BLUE, rect((0.5, 0), (300, 120), (0, 70), pivot=(0.5, 0)), size=50),
+        *button("ButtonInfo", "Info", BLUE, rect((0.5, 0), (300, 120), (330, 70), pivot=(0.5, 0)), size=54),
         shadow_of("PanelPoints", points, 55),
         obj("PanelPoints", [points, image(GOLD, 55, raycast=False)], [
             obj("TextPoints", [rect((0, 0.5), (170, 100), (30, 0)), text("0", 60, INK, "MiddleLeft", True)],
@@ -138,29 +143,26 @@ def main_window():
         *button("ButtonExit", "Exit", LIGHT_BLUE, rect((1, 1), (240, 110), (-40, -40)), size=44, id="mainExit"),
         shadow_of("Title", title, 90),
         obj("Title", [title, image(BLUE, 90, raycast=False)], [label("Ferrolune", 124, INK)]),
-        *button("ButtonLevelSelect", "Play", GOLD, play, size=84),
-        *button("ButtonShop", "Shop", BLUE, rect((0.5, 0), (300, 120), (-330, 70), pivot=(0.5, 0)), size=54),
-        *button("ButtonSettings", "Settings", BLUE, rect((0.5, 0), (300, 120), (0, 70), pivot=(0.5, 0)), size=50),
-        *button("ButtonInfo", "Info", BLUE, rect((0.5, 0), (300, 120), (330, 70), pivot=(0.5, 0)), size=54),
     ])
 
 
 def level_select_window():
-    return window_canvas("LevelSelect", "levels", 10, header("Levels", "Return", "levelsReturn") + [
+    return window_canvas("LevelSelect", "levels", 10, [
         scroll_view("ScrollView", "levelsContent", stretch(60, 60, 190, 40),
-                    [grid((520, 280), (40, 40), 30)])])
+                    [grid((520, 280), (40, 40), 30)])] + header("Levels", "Return", "levelsReturn"))
 
 
 def shop_window():
     points = rect((1, 1), (300, 110), (-40, -40))
-    return window_canvas("Shop", "shop", 10, header("Shop", "ButtonExit", "shopExit") + [
+    return window_canvas("Shop", "shop", 10, [
+        scroll_view("ScrollView", "shopContent", stretch(60, 60, 190, 40), [grid((400, 640), (36, 36), 30)])] +
+        header("Shop", "ButtonExit", "shopExit") + [
         shadow_of("PanelPoints", points, 55),
         obj("PanelPoints", [points, image(GOLD, 55, raycast=False)], [
             obj("TextPoints", [rect((0, 0.5), (150, 100), (28, 0)), text("0", 56, INK, "MiddleLeft", True)],
                 id="shopPoints"),
             obj("Caption", [rect((1, 0.5), (140, 100), (-24, 0)), text("points", 36, INK, "MiddleRight")])],
-            id="shopPanelPoints"),
-        scroll_view("ScrollView", "shopContent", stretch(60, 60, 190, 40), [grid((400, 640), (36, 36), 30)])])
+            id="shopPanelPoints")])
 
 
 def slider_setting(name, caption, value, minimum, maximum, whole, id):
@@ -207,9 +209,9 @@ def settings_window():
                      "PPDOF": widget("ppdof"), "PPMB": widget("ppmb"), "PPVignette": widget("ppvignette")},
         "Save": {"DeleteSaveButton": {"ref": "deleteSave"}},
     }
-    return window_canvas("Settings", "settings", 10, header("Settings", "Return", "settingsReturn") + [
+    return window_canvas("Settings", "settings", 10, [
         scroll_view("ScrollView", "settingsContent", stretch(60, 60, 190, 40), [grid((560, 150), (30, 30), 30)],
-                    panel=False, items=cells)], [gui_settings])
+                    panel=False, items=cells)] + header("Settings", "Return", "settingsReturn"), [gui_settings])
 
 
 def info_window():
@@ -341,10 +343,10 @@ SINGLETONS = r'''
           {"type": "Image", "color": "#63ACE5"}],
         "children": [
           {"name": "Glow", "components": [
-             {"type": "RectTransform", "sizeDelta": [1400, 520], "anchoredPosition": [0, 120]},
-             {"type": "Image", "color": "#ADCBE340", "cornerRadius": 260, "raycastTarget": false}]},
+             {"type": "RectTransform", "sizeDelta": [960, 480], "anchoredPosition": [0, 120]},
+             {"type": "Image", "color": "#ADCBE340", "cornerRadius": 240, "raycastTarget": false}]},
           {"name": "Title", "components": [
-             {"type": "RectTransform", "sizeDelta": [1400, 200], "anchoredPosition": [0, 170]},
+             {"type": "RectTransform", "sizeDelta": [1000, 200], "anchoredPosition": [0, 170]},
              {"type": "Text", "text": "Ferrolune", "fontSize": 150, "bold": true, "color": "#1B3350",
               "alignment": "MiddleCenter", "wrap": false, "raycastTarget": false}]},
           {"name": "Bar", "id": "loadSlider", "components": [

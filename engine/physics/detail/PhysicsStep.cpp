@@ -155,15 +155,24 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
   // Bullet wakes what touches a moving kinematic body only while the contact lasts, and
   // never for a static collider moved by code; a body resting on something that moves away
   // would otherwise hang asleep in the air.
+  // Bullet releases the predictive contacts of its swept (CCD) bodies only at the next step,
+  // so a manifold may still name a body removed since (a gem switched off in a collision
+  // callback): only objects still in the world are touched, by address first.
+  const btCollisionObjectArray& inWorld = world_->getCollisionObjectArray();
+  std::vector<const btCollisionObject*> live(static_cast<std::size_t>(inWorld.size()));
+  for (int i = 0; i < inWorld.size(); ++i) live[static_cast<std::size_t>(i)] = inWorld[i];
+  std::sort(live.begin(), live.end());
+  const auto wake = [&live](const btCollisionObject* o) {
+    if (!std::binary_search(live.begin(), live.end(), o) || o->isStaticOrKinematicObject()) return;
+    const_cast<btCollisionObject*>(o)->activate(true);
+  };
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
-    const bool movedA = std::binary_search(movedKinematic.begin(), movedKinematic.end(), a);
-    const bool movedB = std::binary_search(movedKinematic.begin(), movedKinematic.end(), b);
-    if (movedA && !b->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(b)->activate(true);
-    if (movedB && !a->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(a)->activate(true);
+    if (std::binary_search(movedKinematic.begin(), movedKinematic.end(), a)) wake(b);
+    if (std::binary_search(movedKinematic.begin(), movedKinematic.end(), b)) wake(a);
   }
 }
 

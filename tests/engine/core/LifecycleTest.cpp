@@ -195,3 +195,17 @@ TEST_F(CoreTest, AnAwakeningParentSeesItsActiveChildren) {
   EXPECT_EQ(finder.found, 1);
   EXPECT_EQ(finder.foundIncludingInactive, 3);
 }
+
+// Objects waiting for their end-of-frame destroy when their scene is unloaded leave nothing
+// behind that the next frame would touch (the sanitized build reads freed memory otherwise).
+TEST_F(CoreTest, UnloadingASceneDropsItsPendingDestroys) {
+  auto& doomed = world().CreateObject("doomed");
+  auto& keeper = world().CreateObject("keeper");
+  auto& part = keeper.AddComponent<Stepper>();
+  world().Destroy(doomed);
+  world().Destroy(part);
+  world().UnloadScene(keeper.sceneIndex());
+  EXPECT_TRUE(world().RootObjectsOfScene(0).empty());
+  engine->RunFrame(0.02f);
+  EXPECT_EQ(world().Find("keeper"), nullptr);
+}

@@ -6,8 +6,6 @@
 
 #include "UiFixture.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 
 namespace engine::test {
@@ -79,6 +77,25 @@ TEST_F(NavigationTest, ArrowsPadAndTabMoveTheFocus) {
     Frame();
     EXPECT_EQ(focused(), buttons[static_cast<std::size_t>(steps[i].expected)]) << "step " << i;
   }
+}
+
+// Down from a button in a corner goes to the nearest one below, not to one further down that
+// lies more nearly straight below it.
+TEST_F(NavigationTest, ArrowsGoToTheNearestInTheirDirection) {
+  Canvas& canvas = MakeCanvas("Levels");
+  Button& back = MakeButton("Back", canvas.transform(), {150, 70}, {-270, 300});
+  Button& first = MakeButton("Level 1", canvas.transform(), {300, 170}, {0, 142});
+  Button& second = MakeButton("Level 2", canvas.transform(), {300, 170}, {0, -50});
+  Frame();
+  ASSERT_EQ(focused(), &back);
+  Key("DownArrow");  // shows the focus
+  Key("DownArrow");
+  EXPECT_EQ(focused(), &first);
+  Key("DownArrow");
+  EXPECT_EQ(focused(), &second);
+  Key("UpArrow");
+  Key("UpArrow");
+  EXPECT_EQ(focused(), &back);
 }
 
 TEST_F(NavigationTest, EnterSpaceAndPadAPressTheFocusedButton) {
@@ -164,20 +181,9 @@ TEST_F(NavigationTest, LeftAndRightMoveAFocusedSliderUpAndDownLeaveIt) {
 
 TEST_F(NavigationTest, AFocusedListEntryIsScrolledIntoView) {
   Canvas& canvas = MakeCanvas("Levels");
-  GameObject& view = MakeRect("View", canvas.transform(), {400, 600});
-  view.AddComponent<RectMask2D>();
-  GameObject& content = MakeRect("Content", view.transform(), {0, 0});
-  auto& contentRect = *content.GetComponent<RectTransform>();
-  contentRect.anchorMin = {0, 1};
-  contentRect.anchorMax = {1, 1};
-  contentRect.pivot = {0.5f, 1};
-  content.AddComponent<VerticalLayoutGroup>();
-  content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  std::vector<Button*> entries;
-  for (int i = 0; i < 8; ++i) entries.push_back(&MakeButton("Level", content.transform(), {400, 200}, {0, 0}));
-  auto& scroll = view.AddComponent<ScrollRect>();
-  scroll.content = contentRect;
-  scroll.inertia = false;
+  const ColumnList list = MakeColumnList(canvas.transform(), {400, 600}, {0, 0}, 200, 8);
+  const std::vector<Button*>& entries = list.items;
+  GameObject& view = *list.view;
   Frame();
   Key("DownArrow");
   for (int i = 0; i < 5; ++i) Key("DownArrow");

@@ -151,20 +151,10 @@ TEST_F(PointerRoutingTest, PressedButtonIsTinted) {
 
 TEST_F(PointerRoutingTest, DragOnAListScrollsItAndCancelsTheButtonsClick) {
   // A 400 x 300 viewport holding a 400 x 900 column of three buttons.
-  GameObject& view = MakeRect("View", back_->transform(), {400, 300}, {-600, 0});
-  view.AddComponent<Image>();
-  GameObject& content = MakeRect("Content", view.transform(), {0, 0});
-  auto& contentRect = *content.GetComponent<RectTransform>();
-  contentRect.anchorMin = {0, 1};
-  contentRect.anchorMax = {1, 1};
-  contentRect.pivot = {0.5f, 1};
-  content.AddComponent<VerticalLayoutGroup>();
-  content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   int clicks = 0;
-  for (int i = 0; i < 3; ++i) MakeButton("Item", content.transform(), {400, 300}, {0, 0}, &clicks);
-  auto& scroll = view.AddComponent<ScrollRect>();
-  scroll.content = contentRect;
-  scroll.inertia = false;
+  const ColumnList list = MakeColumnList(back_->transform(), {400, 300}, {-600, 0}, 300, 3, &clicks);
+  RectTransform& contentRect = *list.content;
+  ScrollRect& scroll = *list.scroll;
   Frame();
   const Vec2 start{360, 540};
   EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1.0f, 1e-4f);
