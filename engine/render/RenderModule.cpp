@@ -88,8 +88,8 @@ void RenderModule::Render() {
     } catch (const std::exception& e) {
       Report(e.what());
     }
-  } else if (!window_ || window_->drawing()) {
-    painters_.Invoke(overlay_);  // the null renderer's overlay, for tests that read it
+  } else {
+    painters_.Invoke(overlay_);  // the UI lays its texts out as it paints, drawn or not
   }
   overlay_.Clear();
   ++framesRendered_;
