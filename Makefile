@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench fuzz soak sounds clean
+.PHONY: all deps build run test test-sanitize bench bench-micro fuzz soak sounds clean
 
 all: build
 
@@ -43,7 +43,13 @@ soak:
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 	@scripts/soak.sh build-sanitize/ferrolune $(SOAK_MINUTES)
 
+# make bench: the figures of whole runs of every level (one table, and the same in
+# $(BUILD)/bench-figures.json); make bench-micro: the micro-benchmarks of each module.
 bench: build
+	@$(BUILD)/bench/ferrolune_figures --json $(BUILD)/bench-figures.json
+	@bench/neverball.sh $(BUILD)/bench-figures.json
+
+bench-micro: build
 	@$(BUILD)/bench/ferrolune_bench --benchmark_counters_tabular=true
 
 # make sounds: regenerate assets/sounds and assets/music with our own generator (tools/soundgen).

@@ -2,10 +2,14 @@
 // --autopilot: rolls the ball along the level's demo path with the axes a player uses. Each
 // frame, before the behaviours read input, it steers the ball's velocity towards the next
 // waypoint at the path's speed, in the camera rig's frame, and moves on to the next waypoint
-// once the ball is within the path's radius of it.
+// once the ball is within the path's radius of it. At a waypoint with a wait it holds the ball
+// on the spot (or on the spot carried by what it rides) until the wait is over, braking on
+// the way in so as not to overshoot it.
 
 #include <cstddef>
 #include <string>
+
+#include "engine/core/Math.h"
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Object.h"
@@ -16,6 +20,7 @@ class Engine;
 
 namespace Player {
 class DemoPath;
+struct DemoWait;
 class PlayerController;
 }  // namespace Player
 
@@ -31,6 +36,14 @@ class Autopilot : public engine::EngineModule {
 
  private:
   void Release();
+  // Moves on past every waypoint the ball has reached whose wait, if any, is over.
+  void Advance(const engine::Vec3& position);
+  // The velocity towards the next waypoint, braking for one with a wait.
+  engine::Vec3 Approach(const engine::Vec3& position) const;
+  void BeginWait(const Player::DemoWait& wait);
+  bool WaitOver(const Player::DemoWait& wait) const;
+  // The velocity that holds the ball at the waited-for point, carried along when riding.
+  engine::Vec3 Hold(const Player::DemoWait& wait, const engine::Vec3& position);
 
   engine::Engine& engine_;
   engine::Ref<Player::PlayerController> player_;
@@ -38,6 +51,10 @@ class Autopilot : public engine::EngineModule {
   std::size_t next_ = 0;
   bool steering_ = false;
   std::string levelWithoutPath_;
+  bool waiting_ = false;
+  double waitStart_ = 0;
+  engine::Vec3 rideOffset_{0, 0, 0};  // from the ridden object to the held point
+  engine::Vec3 rideLast_{0, 0, 0};    // the ridden object's position last frame
 };
 
 }  // namespace app

@@ -22,6 +22,7 @@ std::string UsageText() {
          "  --assets DIR           the assets folder\n"
          "  --data-dir DIR         the folder for the save file, preferences and screenshots\n"
          "  --level N              start build index N once the menu's singletons are up\n"
+         "  --scene FILE           play a scene file from anywhere as the level after the build's last\n"
          "  --headless             no window: offscreen rendering, or none\n"
          "  --screen WxH           window or offscreen size (default 1280x720)\n"
          "  --frames N             quit after N frames\n"
@@ -55,6 +56,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--level") {
       o.level = Number<int>(a, value());
       if (*o.level < 0) throw UsageError("--level must be 0 or more");
+    } else if (a == "--scene") {
+      o.scene = value();
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-render") {
@@ -90,6 +93,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.noRender && !o.headless) throw UsageError("--no-render needs --headless");
   if (o.noRender && !o.screenshot.empty()) throw UsageError("--screenshot needs drawing: drop --no-render");
+  if (o.level && !o.scene.empty()) throw UsageError("--level and --scene cannot be combined");
   return o;
 }
 

@@ -16,6 +16,8 @@ struct Options {
   std::filesystem::path assets;
   std::filesystem::path dataDir;
   std::optional<int> level;
+  // A scene file from anywhere, played as the level after the build's own (test levels).
+  std::filesystem::path scene;
   bool headless = false;
   bool noRender = false;  // with headless: every system but drawing, no GL context
   int width = 1280;

@@ -48,6 +48,7 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
                                              : std::nullopt;
   eo.waitForLoads = eo.fixedDeltaTime.has_value();
   eo.seed = options.seed;
+  if (!options.scene.empty()) eo.extraScenes.push_back(options.scene);
   return eo;
 }
 
@@ -78,10 +79,12 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
 
   engine_ = std::make_unique<engine::Engine>(eo);
   const int scenes = engine_->scenes().sceneCountInBuildSettings();
+  if (!options.scene.empty()) session_ = GameSession(scenes - 1);
   if (options.level && *options.level >= scenes)
     throw UsageError("--level " + std::to_string(*options.level) + ": the build has scenes 0 to " +
                      std::to_string(scenes - 1));
   runtime_ = AddRuntime(*engine_, options);
+  runtime_.render->KeepFrames(!options.screenshot.empty());
   Game::RegisterGameTypes(*engine_);
   if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_);
   engine_->scenes().LoadScene(0);

@@ -4,6 +4,7 @@
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
+#include "game/menu/MenuSystem.h"
 #include "game/progress/LoadingSystem.h"
 
 namespace app {
@@ -67,6 +68,7 @@ void GameSession::AddToReport(engine::OrderedJson& report) const {
   if (const auto& manager = System::GameManager::Instance) report["points"] = manager->Points;
   if (levelTime_) report["levelTime"] = *levelTime_;
   if (const auto& gui = GUI::Game::GameGUISystem::Instance) report["window"] = WindowName(gui->CurrentActiveWindow);
+  else if (const auto& menu = GUI::Menu::MenuSystem::Instance) report["window"] = GUI::Menu::WindowName(menu->CurrentActiveWindow);
 }
 
 }  // namespace app

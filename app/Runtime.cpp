@@ -48,7 +48,14 @@ Runtime AddRuntime(engine::Engine& engine, const Options& options) {
   engine.AddModule<engine::PhysicsModule>(engine);
   engine::RegisterUiTypes(engine.registry());
   engine.AddModule<engine::UiModule>();
-  engine::CreateAudio(engine);
+  if (options.noRender) {
+    // Nothing is drawn or heard: the sounds are not decoded or mixed either.
+    engine::AudioOptions audio;
+    audio.output = false;
+    engine::CreateAudio(engine, audio);
+  } else {
+    engine::CreateAudio(engine);
+  }
   engine.AddModule<engine::Advertising>();
   engine.AddModule<AdvertCard>(engine);
   return runtime;

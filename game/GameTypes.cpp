@@ -15,6 +15,7 @@
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
 #include "game/levels/ScriptedLevelTypes.h"
+#include "game/menu/MenuTypes.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
 
@@ -70,12 +71,14 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Method("Restart", &System::LoadingSystem::Restart);
   r.Register<Player::DemoPath>("DemoPath")
       .Field("Waypoints", &Player::DemoPath::Waypoints)
+      .Field("Waits", &Player::DemoPath::Waits)
       .Field("Radius", &Player::DemoPath::Radius)
       .Field("Speed", &Player::DemoPath::Speed);
   Player::RegisterPlayerSkinLoader(engine);
   RegisterElementTypes(r);
   RegisterInGameTypes(r);
   RegisterScriptedLevelTypes(r);
+  RegisterMenuTypes(r);
 }
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the game in a window; on a machine without a display, plays every level headless with
-# the autopilot instead, printing each result and leaving a screenshot of each.
+# the autopilot instead, printing each result and leaving a screenshot of each
+# (FERROLUNE_SCREENSHOTS=0: no screenshots, and nothing drawn at all, which is much quicker).
 set -euo pipefail
 build="${1:-build}"
 game="$build/ferrolune"
@@ -21,8 +22,14 @@ status=0
 for level in $(seq 1 "$levels"); do
   report="$data/level-$level.json"
   shot="$data/level-$level.png"
+  if [ "${FERROLUNE_SCREENSHOTS:-1}" = 0 ]; then
+    shot="none"
+    draw=(--no-render)
+  else
+    draw=(--screenshot "$shot")
+  fi
   if ! "$game" --headless --autopilot --level "$level" --frames 7200 --data-dir "$data" \
-      --report "$report" --screenshot "$shot"; then
+      --report "$report" "${draw[@]}"; then
     echo "Level $level: the game stopped with an error"
     status=1
     continue

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -30,6 +31,13 @@ struct AudioModule::Device {
   bool floatSamples = false;
   int frequency = 0;
   LPALCRENDERSAMPLESSOFT render = nullptr;
+
+  // A real device stops mixing while paused; a loopback device is simply not rendered.
+  void SetPaused(bool paused) const {
+    if (loopback || !alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return;
+    const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (auto call = reinterpret_cast<void(ALC_APIENTRY*)(ALCdevice*)>(alcGetProcAddress(device, name))) call(device);
+  }
 
   ~Device() {
     if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
@@ -81,7 +89,8 @@ struct AudioModule::Device {
 AudioModule::AudioModule(AudioOptions options) : options_(options), engine_(Engine::TryCurrent()) {
   options_.frequency = std::clamp(options_.frequency, 8000, 192000);
   auto device = std::make_unique<Device>();
-  if ((options_.useDevice && device->OpenDefault()) || device->OpenLoopback(options_.frequency)) {
+  if (!options_.output) {
+  } else if ((options_.useDevice && device->OpenDefault()) || device->OpenLoopback(options_.frequency)) {
     device_ = std::move(device);
     MakeCurrent();
   } else {
@@ -119,8 +128,17 @@ void AudioModule::MakeCurrent() {
   if (device_ && alcGetCurrentContext() != device_->context) alcMakeContextCurrent(device_->context);
 }
 
+void AudioModule::FollowWindow() {
+  const bool minimized = Application::isMinimized();
+  if (minimized == paused_) return;
+  paused_ = minimized;
+  device_->SetPaused(paused_);
+}
+
 void AudioModule::EndFrame() {
   if (!device_) return;
+  FollowWindow();
+  if (paused_) return;
   MakeCurrent();
   const float dt = engine_ ? engine_->clock().unscaledDeltaTime : 0.0f;
   time_ += dt;
@@ -147,6 +165,7 @@ void AudioModule::EndFrame() {
 
 std::vector<float> AudioModule::RenderSamples(int frames) {
   if (!IsLoopback() || frames <= 0) return {};
+  if (paused_) return std::vector<float>(static_cast<std::size_t>(frames) * 2, 0.0f);
   MakeCurrent();
   const float listener = AudioListener::volume();
   if (listener != appliedListenerVolume_) {

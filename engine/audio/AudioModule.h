@@ -7,7 +7,9 @@
 // Wiring a game (once, before any scene loads):
 //   engine::CreateAudio(engine);   // registers AudioSource / AudioListener and the clip loader
 // At the end of each frame the module starts due delayed plays, applies source and listener
-// settings and ends finished one-shots.
+// settings and ends finished one-shots. While the window is minimised (Application) the output
+// is paused: nothing sounds and no sound moves on, and it all goes on where it was once the
+// window is back.
 
 #include <cstdint>
 #include <map>
@@ -30,6 +32,8 @@ struct AudioOptions {
   // Loopback only: mix (and drop) each frame's worth of samples in EndFrame. Tests that
   // render samples themselves turn it off so frames do not consume the sound.
   bool renderEachFrame = true;
+  // False opens no output at all: every source stays silent (runs that neither draw nor play).
+  bool output = true;
 };
 
 class AudioModule : public EngineModule {
@@ -49,11 +53,14 @@ class AudioModule : public EngineModule {
   // Whether the output is the loopback device.
   bool IsLoopback() const;
   int frequency() const;
-  // Seconds of output time since the module started (the unscaled frame times).
+  // Whether the output is paused because the window is minimised.
+  bool paused() const { return paused_; }
+  // Seconds of output time since the module started (the unscaled frame times, pauses left out).
   double time() const { return time_; }
 
   // Loopback only: mixes the next `frames` sample frames and returns them interleaved
-  // (left, right) as floats in −1 … 1; empty when the output is a real device.
+  // (left, right) as floats in −1 … 1 (silence, mixing nothing, while paused); empty when the
+  // output is a real device.
   std::vector<float> RenderSamples(int frames);
 
   // OpenAL objects alive now: sources of sounding voices, and buffers of decoded clips still
@@ -77,6 +84,8 @@ class AudioModule : public EngineModule {
     unsigned id = 0;
   };
   void PruneBuffers();
+  // Follows the window: paused while it is minimised.
+  void FollowWindow();
   // Keeps streamed sounds fed while the loopback device mixes ahead.
   void PumpStreams();
 
@@ -86,6 +95,7 @@ class AudioModule : public EngineModule {
   std::map<const AudioClip*, Buffer> buffers_;
   std::vector<AudioSource*> sources_;  // attached, not owned; each detaches when destroyed
   double time_ = 0;
+  bool paused_ = false;
   int voices_ = 0;
   double pendingFrames_ = 0;
   float appliedListenerVolume_ = -1;

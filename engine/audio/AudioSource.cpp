@@ -53,9 +53,20 @@ void AudioSource::PlayDelayed(float delay) {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+  StartOneShot(oneShot, volumeScale, std::nullopt, std::nullopt);
+}
+
+void AudioSource::PlayOneShotAt(const std::shared_ptr<AudioClip>& oneShot, float ownVolume, float ownPitch) {
+  StartOneShot(oneShot, 1, ownVolume, ownPitch);
+}
+
+void AudioSource::StartOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                               std::optional<float> ownVolume, std::optional<float> ownPitch) {
   if (!Playable(oneShot) || !IsActiveAndEnabled() || !Module()) return;
   Voice v = StartVoice(oneShot, volumeScale, false);
   if (!v.id) return;  // out of OpenAL sources: the sound is dropped
+  v.ownVolume = ownVolume;
+  v.ownPitch = ownPitch;
   Apply(v, false);
   alSourcePlay(v.id);
   oneShots_.push_back(std::move(v));
@@ -105,7 +116,7 @@ void AudioSource::StartMain() {
 }
 
 AudioSource::Voice AudioSource::StartVoice(const std::shared_ptr<AudioClip>& c, float volumeScale, bool isMain) {
-  Voice v{module_->CreateVoice(), c, volumeScale, nullptr};
+  Voice v{module_->CreateVoice(), c, volumeScale, nullptr, std::nullopt, std::nullopt};
   if (!v.id) return v;
   if (!c->streamed()) {
     alSourcei(v.id, AL_BUFFER, static_cast<ALint>(module_->BufferFor(c)));
@@ -152,8 +163,8 @@ void AudioSource::Tick(double now) {
 }
 
 void AudioSource::Apply(const Voice& voice, bool isMain) const {
-  alSourcef(voice.id, AL_GAIN, NonNegative(volume * voice.volumeScale));
-  alSourcef(voice.id, AL_PITCH, NonNegative(pitch));
+  alSourcef(voice.id, AL_GAIN, NonNegative(voice.ownVolume.value_or(volume * voice.volumeScale)));
+  alSourcef(voice.id, AL_PITCH, NonNegative(voice.ownPitch.value_or(pitch)));
   // A stream loops by rewinding its decoder, not through OpenAL.
   alSourcei(voice.id, AL_LOOPING, isMain && loop && !voice.stream ? AL_TRUE : AL_FALSE);
 }

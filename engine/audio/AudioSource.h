@@ -36,6 +36,9 @@ class AudioSource : public Behaviour {
   void PlayDelayed(float delay);
   // Plays a clip once over whatever is playing, at volume × volumeScale and this pitch.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+  // Plays a clip once over whatever is playing at its own volume and pitch, which later
+  // changes to this source's volume and pitch leave alone (the listener volume still applies).
+  void PlayOneShotAt(const std::shared_ptr<AudioClip>& oneShot, float ownVolume, float ownPitch);
   // Ends the current sound, a pending delayed play and every one-shot.
   void Stop();
   // Whether the current sound, a one-shot or a pending delayed play is under way.
@@ -54,6 +57,7 @@ class AudioSource : public Behaviour {
     std::shared_ptr<AudioClip> clip;
     float volumeScale = 1;
     std::unique_ptr<StreamedVoice> stream;  // streamed clips: the ring of buffers
+    std::optional<float> ownVolume, ownPitch;  // in place of the source's settings
   };
 
   AudioModule* Module();
@@ -61,6 +65,8 @@ class AudioSource : public Behaviour {
   // A sounding voice for a clip, its buffer bound or its stream queued; no id when OpenAL
   // has no source left.
   Voice StartVoice(const std::shared_ptr<AudioClip>& clip, float volumeScale, bool isMain);
+  void StartOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                    std::optional<float> ownVolume, std::optional<float> ownPitch);
   // End of frame: start a due delayed play, push settings, drop finished one-shots.
   void Tick(double now);
   // Refills the buffers of streamed voices, between the module's mixing steps.

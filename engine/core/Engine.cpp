@@ -33,6 +33,7 @@ Engine::Engine(EngineOptions options)
       options_.headless || options_.fixedDeltaTime
           ? kHeadlessEpoch
           : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  clock_.startSteadySeconds = Clock::SteadyNow();
   RegisterCoreTypes(registry_);
   RegisterCoreLoaders(resources_, *this);
   try {
@@ -60,7 +61,7 @@ Engine* Engine::TryCurrent() { return g_current; }
 
 float Engine::MeasureFrameTime() {
   if (options_.fixedDeltaTime) return *options_.fixedDeltaTime;
-  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const double now = Clock::SteadyNow();
   const float dt = lastWallTime_ ? static_cast<float>(now - *lastWallTime_) : 1.0f / 60.0f;
   lastWallTime_ = now;
   return dt;

@@ -28,6 +28,9 @@ struct EngineOptions {
   // Asynchronous loads finish at the end of the frame they start in, so that runs on a fixed
   // frame time repeat exactly whatever the machine's speed.
   bool waitForLoads = false;
+  // Scene files from outside the assets folder, added to the build list after its own scenes
+  // (the tests' fixture levels).
+  std::vector<std::filesystem::path> extraScenes;
 };
 
 class Engine {
@@ -75,6 +78,13 @@ class Engine {
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // The window's focus, read and set through Application.
+  struct WindowState {
+    bool focused = true;
+    bool minimized = false;
+  };
+  WindowState& windowState() { return windowState_; }
+
  private:
   float MeasureFrameTime();
 
@@ -90,6 +100,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::optional<double> lastWallTime_;
   bool quitRequested_ = false;
+  WindowState windowState_;
 };
 
 }  // namespace engine

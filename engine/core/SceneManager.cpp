@@ -26,8 +26,17 @@ SceneManager::SceneManager(Engine& engine)
     if (!std::filesystem::is_regular_file(resolved, ec))
       throw ContentError(file, "", "scenes", "scene \"" + path + "\" not found");
     buildList_.push_back(path);
+    files_.push_back(resolved);
   }
   if (buildList_.empty()) throw ContentError(file, "", "scenes", "the build lists no scene");
+  // Extra scenes are read from where they are; their path is their name.
+  for (const std::filesystem::path& extra : engine.options().extraScenes) {
+    std::error_code ec;
+    if (extra.extension() != ".scene" || !std::filesystem::is_regular_file(extra, ec))
+      throw ContentError(extra.string(), "", "", "not a scene file");
+    buildList_.push_back(extra.generic_string());
+    files_.push_back(extra);
+  }
 }
 
 SceneManager::~SceneManager() {
@@ -39,7 +48,7 @@ void SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
     throw ContentError("no scene with build index " + std::to_string(buildIndex));
   const std::string& path = PathOf(buildIndex);
-  auto doc = cache_.Get(engine_.resources().Resolve(path), path);
+  auto doc = cache_.Get(files_.at(static_cast<std::size_t>(buildIndex)), path);
   Activate(buildIndex, *doc);
 }
 
@@ -55,10 +64,10 @@ void SceneManager::Activate(int buildIndex, const Json& document) {
   sceneLoaded.Invoke(active_);
 }
 
-void SceneManager::ParseAhead(AsyncOperation& op, const std::string& assetPath) {
+void SceneManager::ParseAhead(AsyncOperation& op, int buildIndex) {
   Resources& resources = engine_.resources();
   op.progress_ = 0.05f;
-  auto doc = cache_.Get(resources.Resolve(assetPath), assetPath);
+  auto doc = cache_.Get(files_.at(static_cast<std::size_t>(buildIndex)), PathOf(buildIndex));
   op.progress_ = 0.5f;
   // Templates the scene names, and the ones they name, parsed ahead.
   std::deque<std::string> queue;
@@ -92,10 +101,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
   AsyncOperation* raw = op.get();
-  const std::string path = PathOf(buildIndex);
-  op->worker = std::thread([this, raw, path] {
+  op->worker = std::thread([this, raw, buildIndex] {
     try {
-      ParseAhead(*raw, path);
+      ParseAhead(*raw, buildIndex);
     } catch (const std::exception& e) {
       raw->error_ = e.what();
     }

@@ -43,7 +43,8 @@ class AsyncOperation {
 
 class SceneManager {
  public:
-  // Reads assets/build.json; throws ContentError when it is missing or broken.
+  // Reads assets/build.json, then adds the engine options' extra scenes; throws ContentError
+  // when it is missing or broken, or an extra scene is not a .scene file.
   explicit SceneManager(Engine& engine);
   ~SceneManager();
 
@@ -69,10 +70,11 @@ class SceneManager {
 
  private:
   void Activate(int buildIndex, const Json& document);
-  void ParseAhead(AsyncOperation& op, const std::string& assetPath);
+  void ParseAhead(AsyncOperation& op, int buildIndex);
 
   Engine& engine_;
   std::vector<std::string> buildList_;
+  std::vector<std::filesystem::path> files_;  // where each build entry is read from
   SceneInfo active_;
   ParseCache cache_;
   SceneBuilder builder_;

@@ -22,6 +22,16 @@ double Time::time() { return C().time; }
 double Time::unscaledTime() { return C().unscaledTime; }
 std::int64_t Time::frameCount() { return C().frameCount; }
 
+double Clock::SteadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Time::realtimeSinceStartup() {
+  Engine& e = Engine::Current();
+  if (e.options().headless || e.options().fixedDeltaTime) return e.clock().unscaledTime;
+  return Clock::SteadyNow() - e.clock().startSteadySeconds;
+}
+
 DateTime Time::Now() {
   Engine& e = Engine::Current();
   if (e.options().headless || e.options().fixedDeltaTime)

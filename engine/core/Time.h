@@ -22,6 +22,10 @@ struct Clock {
   std::int64_t frameCount = 0;
   bool inFixedStep = false;
   double startEpochSeconds = 0;  // wall clock at start, for the date-time clock
+  double startSteadySeconds = 0;  // monotonic clock at start, for the real running time
+
+  // The monotonic wall clock, in seconds.
+  static double SteadyNow();
 };
 
 class Time {
@@ -33,8 +37,11 @@ class Time {
   static float unscaledDeltaTime();
   static float fixedDeltaTime();
   static double time();
-  static double unscaledTime();  // also the real time since start
-  static double realtimeSinceStartup() { return unscaledTime(); }
+  // Real seconds since start as the frames count them: each frame's time capped at 1/3 s.
+  static double unscaledTime();
+  // The program's running time, untouched by time scale, pause and the frame-time cap (a
+  // long load counts in full); in headless and fixed-step runs the simulated clock.
+  static double realtimeSinceStartup();
   static std::int64_t frameCount();
   // Local date and time; in headless runs it advances with the simulated frames.
   static DateTime Now();

@@ -312,10 +312,11 @@ void World::FlushDestroys() {
 void World::UnloadScene(int sceneIndex) {
   for (GameObject* go : RootObjectsOfScene(sceneIndex))
     if (go->IsAlive()) TearDown(*go);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
-  ComponentsChanged();
+  // The pending lists point into the torn-down objects: prune them before the objects are freed.
   std::erase_if(pendingDestroy_, [](GameObject* go) { return !go->IsAlive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->IsAlive(); });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
+  ComponentsChanged();
   if (frameListDirty_) {
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);

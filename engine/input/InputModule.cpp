@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/SdlKeyMap.h"
 
@@ -159,6 +160,8 @@ void InputModule::AdvanceFrame() {
 
   for (KeyCode k : releaseKeys_) SetKey(k, false);
   releaseKeys_.clear();
+  for (GamepadButton b : releasePads_) SetPadButton(b, false);
+  releasePads_.clear();
   if (releaseClick_) SetMouseButton(0, false, true);
   releaseClick_ = false;
 }
@@ -243,14 +246,7 @@ void InputModule::Apply(const SDL_Event& e) {
       if (auto b = PadButton(e.cbutton.button)) SetPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Keys released while the window was away would never send their key-up.
-        for (std::size_t i = 0; i < keys_.size(); ++i) SetKey(static_cast<KeyCode>(i), false);
-        for (int b = 0; b < 3; ++b) SetMouseButton(b, false, false);
-        for (TouchState& t : touchStates_)
-          if (!Ended(t.touch.phase)) TouchEnd(t.touch.fingerId, t.touch.position, TouchPhase::Canceled);
-        fingerIds_.clear();
-      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
       break;
     default:
       break;
@@ -281,6 +277,14 @@ void InputModule::ApplyScripted(const ScriptedEvent& e) {
       SetMouseButton(0, true, true);
       releaseClick_ = true;
       break;
+    case ScriptedEvent::Kind::Pad:
+      SetPadButton(e.pad, true);
+      releasePads_.push_back(e.pad);
+      break;
+    case ScriptedEvent::Kind::Focus:
+      if (!e.focused) ReleaseAll();
+      if (Engine::TryCurrent()) Application::SetFocused(e.focused);
+      break;
     case ScriptedEvent::Kind::Press:
       if (!Input::Press(e.name)) {
         unresolvedPresses_.push_back(e.name);
@@ -304,6 +308,14 @@ void InputModule::SetPadButton(GamepadButton button, bool pressed) {
   const bool wasDown = b.down;
   b.Set(pressed);
   if (button == GamepadButton::B && b.down && !wasDown) backDown_ = true;
+}
+
+void InputModule::ReleaseAll() {
+  for (std::size_t i = 0; i < keys_.size(); ++i) SetKey(static_cast<KeyCode>(i), false);
+  for (int b = 0; b < 3; ++b) SetMouseButton(b, false, false);
+  for (TouchState& t : touchStates_)
+    if (!Ended(t.touch.phase)) TouchEnd(t.touch.fingerId, t.touch.position, TouchPhase::Canceled);
+  fingerIds_.clear();
 }
 
 void InputModule::SetMouseButton(int button, bool pressed, bool asTouch) {

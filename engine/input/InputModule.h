@@ -95,6 +95,8 @@ class InputModule : public EngineModule {
   void ApplyScripted(const ScriptedEvent& event);
   void SetKey(KeyCode key, bool pressed);
   void SetPadButton(GamepadButton button, bool pressed);
+  // Lets go of every key, mouse button and touch: their ups never come while the window is away.
+  void ReleaseAll();
   void SetMouseButton(int button, bool pressed, bool asTouch);
   void MoveMouse(Vec2 position);
   void TouchBegin(int id, Vec2 position);
@@ -127,6 +129,7 @@ class InputModule : public EngineModule {
 
   std::vector<SDL_Event> queue_;
   std::vector<KeyCode> releaseKeys_;  // scripted keys: up at the next frame
+  std::vector<GamepadButton> releasePads_;
   bool releaseClick_ = false;
   std::optional<ScriptedInput> script_;
   std::vector<std::string> unresolvedPresses_;

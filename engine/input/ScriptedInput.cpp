@@ -10,7 +10,23 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kKinds = {"axis", "key", "touch", "click", "press"};
+constexpr std::array<std::string_view, 7> kKinds = {"axis", "key", "touch", "click", "press", "pad", "focus"};
+constexpr const char* kKindList = "axis, key, touch, click, press, pad or focus";
+
+constexpr std::array<std::pair<std::string_view, GamepadButton>, 12> kPadButtons = {{
+    {"A", GamepadButton::A},
+    {"B", GamepadButton::B},
+    {"X", GamepadButton::X},
+    {"Y", GamepadButton::Y},
+    {"Start", GamepadButton::Start},
+    {"Back", GamepadButton::Back},
+    {"DPadUp", GamepadButton::DpadUp},
+    {"DPadDown", GamepadButton::DpadDown},
+    {"DPadLeft", GamepadButton::DpadLeft},
+    {"DPadRight", GamepadButton::DpadRight},
+    {"LeftShoulder", GamepadButton::LeftShoulder},
+    {"RightShoulder", GamepadButton::RightShoulder},
+}};
 
 struct EventReader {
   const std::string& file;
@@ -64,11 +80,11 @@ ScriptedEvent ReadEvent(const EventReader& r, const Json& j) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key() == "at" || it.key() == "value") continue;
     if (std::find(kKinds.begin(), kKinds.end(), it.key()) == kKinds.end())
-      r.Fail(it.key(), "unknown event kind (axis, key, touch, click or press)");
+      r.Fail(it.key(), std::string("unknown event kind (") + kKindList + ")");
     if (!k.empty()) r.Fail(it.key(), "an event has one kind, this one also has \"" + k + "\"");
     k = it.key();
   }
-  if (k.empty()) r.Fail("", "missing the event (axis, key, touch, click or press)");
+  if (k.empty()) r.Fail("", std::string("missing the event (") + kKindList + ")");
   if (k != "axis" && j.contains("value")) r.Fail("value", "only axis events have a value");
 
   const Json& body = j.at(k);
@@ -99,6 +115,18 @@ ScriptedEvent ReadEvent(const EventReader& r, const Json& j) {
     if (!body.is_object()) r.Fail("click", "expected an object");
     r.CheckMembers(body, {"x", "y"}, "click");
     e.position = r.Position(body, "click");
+  } else if (k == "pad") {
+    e.kind = ScriptedEvent::Kind::Pad;
+    if (!body.is_string()) r.Fail("pad", "expected a gamepad button name");
+    const auto name = body.get<std::string>();
+    const auto* found = std::find_if(kPadButtons.begin(), kPadButtons.end(), [&](auto& p) { return p.first == name; });
+    if (found == kPadButtons.end())
+      r.Fail("pad", "unknown gamepad button \"" + name + "\" (A, B, X, Y, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight)");
+    e.pad = found->second;
+  } else if (k == "focus") {
+    e.kind = ScriptedEvent::Kind::Focus;
+    if (!body.is_boolean()) r.Fail("focus", "expected true or false");
+    e.focused = body.get<bool>();
   } else {
     e.kind = ScriptedEvent::Kind::Press;
     if (!body.is_string() || body.get<std::string>().empty()) r.Fail("press", "expected a button object name");

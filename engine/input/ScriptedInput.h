@@ -6,6 +6,10 @@
 //   {"touch": {"id": 0, "phase": "began", "x": 300, "y": 200}}
 //   {"click": {"x": 960, "y": 540}}           a mouse press there, released the next frame
 //   {"press": "ButtonResume"}                 clicks the button whose object has that name
+//   {"pad": "A"}                              a gamepad button pressed this frame, released the next
+//                                             (A, B, X, Y, Start, Back, DPadUp, DPadDown,
+//                                             DPadLeft, DPadRight, LeftShoulder, RightShoulder)
+//   {"focus": false}                          the window loses (true: regains) the focus
 // Positions are pixels with the origin at the lower left. An event is due in the first
 // frame that begins at or after its time.
 
@@ -23,12 +27,14 @@
 namespace engine {
 
 struct ScriptedEvent {
-  enum class Kind { Axis, Key, Touch, Click, Press };
+  enum class Kind { Axis, Key, Touch, Click, Press, Pad, Focus };
   double at = 0;
   Kind kind = Kind::Key;
   std::string name;              // axis name or button object name
   std::optional<float> value;    // axis value; empty releases the axis
   KeyCode key = KeyCode::None;
+  GamepadButton pad = GamepadButton::A;
+  bool focused = true;
   int touchId = 0;
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{0, 0};

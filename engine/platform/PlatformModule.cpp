@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -21,9 +22,19 @@ void PlatformModule::Dispatch(const SDL_Event& event) {
       if (Engine* e = Engine::TryCurrent()) e->Quit();
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
-        window_->RefreshSize();
-        Resized.Invoke();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          window_->RefreshSize();
+          Resized.Invoke();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: Application::SetMinimized(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: Application::SetMinimized(false); break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN:

@@ -8,7 +8,7 @@
 // the input module, so that events reach input in the same frame; CreateWindowAndRenderer
 // (engine/render/RenderModule.h) adds it together with the renderer. Quit events end the
 // engine's loop; F12 makes the renderer write "screenshot-<date>-<time>.png" into the
-// engine's data folder.
+// engine's data folder. Window focus and minimising go to Application.
 
 #include <functional>
 #include <memory>

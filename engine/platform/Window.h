@@ -44,6 +44,8 @@ class Window {
 
   bool HasGL() const { return glContext_ != nullptr; }
   bool headless() const { return options_.headless; }
+  // False when the run was asked to draw nothing at all (no GL context, no overlay).
+  bool drawing() const { return options_.drawing || !options_.headless; }
   // Size in window units and in drawable pixels (they differ on high-DPI screens).
   glm::ivec2 Size() const;
   glm::ivec2 DrawableSize() const;

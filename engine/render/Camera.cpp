@@ -44,7 +44,15 @@ Mat4 Camera::projectionMatrix() const {
     const float h = orthographicSize, w = h * aspect();
     return glm::ortho(-w, w, -h, h, n, f);
   }
-  return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect(), n, f);
+  return glm::perspective(glm::radians(effectiveFieldOfView()), aspect(), n, f);
+}
+
+float Camera::effectiveFieldOfView() const {
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float a = aspect();
+  if (fitAspect <= 0 || a >= fitAspect) return fov;
+  const float half = std::atan(std::tan(glm::radians(fov) * 0.5f) * fitAspect / a);
+  return std::min(glm::degrees(2 * half), 179.0f);
 }
 
 Mat4 Camera::viewProjectionMatrix() const {
@@ -71,7 +79,7 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   if (orthographic) {
     view = {nx * orthographicSize * aspect(), ny * orthographicSize, screen.z};
   } else {
-    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float t = std::tan(glm::radians(effectiveFieldOfView()) * 0.5f);
     view = {nx * screen.z * t * aspect(), ny * screen.z * t, screen.z};
   }
   return transform().TransformPoint(view / transform().lossyScale());

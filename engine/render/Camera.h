@@ -17,6 +17,9 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 class Camera : public Behaviour {
  public:
   float fieldOfView = 60;  // vertical, degrees
+  // On views narrower than this aspect (a portrait phone) the vertical field of view widens
+  // so the view is as wide as it would be at this aspect; 0: never.
+  float fitAspect = 1;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   bool orthographic = false;
@@ -38,6 +41,8 @@ class Camera : public Behaviour {
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
+  // The vertical field of view drawn with: fieldOfView, widened on narrow views.
+  float effectiveFieldOfView() const;
 
   // Left-handed view space (x right, y up, z forward) of the camera's transform.
   Mat4 worldToCameraMatrix() const;

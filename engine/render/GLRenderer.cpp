@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -347,17 +348,22 @@ void GLRenderer::EnsureShadowMap(int size) {
   glReadBuffer(GL_NONE);
 }
 
-void GLRenderer::BeginFrame(int width, int height, bool postProcessing) {
+void GLRenderer::BeginFrame(int width, int height, bool postProcessing, bool keepFrame) {
   screenW_ = std::max(width, 1);
   screenH_ = std::max(height, 1);
   const float scale = QualitySettings::renderScale();
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenW_) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenH_) * scale)));
-  // At full scale without effects the 3D view is drawn straight into the frame: no copy.
+  // A window's frame that need not be read back is drawn straight into the window; at full
+  // scale without effects the 3D view is drawn straight into the frame. No copies then.
+  const glm::ivec2 drawable = window_.DrawableSize();
+  toWindow_ = !keepFrame && !window_.headless() && drawable.x == screenW_ && drawable.y == screenH_;
+  windowTarget_ = {0, 0, 0, screenW_, screenH_};
   direct_ = sw == screenW_ && sh == screenH_ && !postProcessing;
   if (direct_) DestroyTarget(scene_);
   else EnsureTarget(scene_, sw, sh, true);
-  EnsureTarget(frame_, screenW_, screenH_, direct_);
+  if (toWindow_) DestroyTarget(frame_);
+  else EnsureTarget(frame_, screenW_, screenH_, direct_);
   // Cleared to black by the first camera that does not clear it itself, or at the end.
   sceneNeedsClear_ = true;
   stats_ = {};
@@ -431,7 +437,7 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
   const float pixelsPerUnit =
       static_cast<float>(targetHeight) * 0.5f /
       (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
-                           : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+                           : std::tan(glm::radians(camera.effectiveFieldOfView()) * 0.5f));
   int order = 0;
   world.ForEachObjectOfType<Renderer>([&](Renderer& renderer) {
     Renderer* r = &renderer;
@@ -458,25 +464,58 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
   });
 }
 
-// Fills the shadow map from the light; returns the light's clip matrix.
-Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q) {
-  EnsureShadowMap(q.shadowMapSize);
+namespace {
+
+// Casters this far outside the view, towards the light, still throw shadows into it.
+constexpr float kCasterMargin = 25;
+
+}  // namespace
+
+// Fills the shadow map from the light; returns the light's clip matrix. The map covers what
+// the camera sees of the shadow receivers in the shadowed box (the shadow distance each way
+// around a point half of it ahead of the camera), at the preset's texel size: a view that
+// sees less draws a smaller map. The covered square grows in whole metres, so it does not
+// change size with every move of the camera.
+Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const Vec3& lightDir, const QualityPreset& q) {
   const float range = q.shadowDistance;
-  const Vec3 camPos = camera.transform().position();
-  const Vec3 camForward = camera.transform().forward();
-  Vec3 center = camPos + camForward * (range * 0.5f);
+  const Vec3 sliceCenter = camera.transform().position() + camera.transform().forward() * (range * 0.5f);
+  const float sliceRadius = range;
+  // The receivers in view, clipped to the shadowed box.
+  const Frustum view(viewProj);
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const DrawItem& it : candidates_)
+    if (it.renderer->receiveShadows && !it.transparent && view.Sees(it.center, it.extents)) {
+      lo = glm::min(lo, it.center - it.extents);
+      hi = glm::max(hi, it.center + it.extents);
+    }
+  lo = glm::max(lo, sliceCenter - Vec3(sliceRadius));
+  hi = glm::min(hi, sliceCenter + Vec3(sliceRadius));
+  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) lo = hi = sliceCenter;
+
   const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAt(center - lightDir * range * 2.0f, center, up);
-  // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
-  const float texel = range * 2.0f / static_cast<float>(q.shadowMapSize);
-  const Vec4 lc = lightView * Vec4(center, 1);
-  center = Vec3(glm::inverse(lightView) * Vec4(std::floor(lc.x / texel) * texel, std::floor(lc.y / texel) * texel, lc.z, 1));
-  lightView = glm::lookAt(center - lightDir * range * 2.0f, center, up);
-  const Mat4 lightVP = glm::ortho(-range, range, -range, range, 0.1f, range * 5.0f) * lightView;
+  const Mat4 axes = glm::lookAt(Vec3(0), lightDir, up);  // light space, through the origin
+  Vec3 llo(std::numeric_limits<float>::max()), lhi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    const Vec3 l = Vec3(axes * Vec4(corner, 1));
+    llo = glm::min(llo, l);
+    lhi = glm::max(lhi, l);
+  }
+  // A square of whole metres; its centre snapped to whole texels so edges do not crawl.
+  const float half = std::max(1.0f, std::ceil(std::max(lhi.x - llo.x, lhi.y - llo.y) * 0.5f));
+  const float presetTexel = q.shadowDistance * 2.0f / static_cast<float>(q.shadowMapSize);
+  const int size = std::clamp(static_cast<int>(std::ceil(half * 2.0f / presetTexel / 64.0f)) * 64, 64, q.shadowMapSize);
+  EnsureShadowMap(size);
+  shadowTexelSize_ = 1.0f / static_cast<float>(size);
+  const float texel = half * 2.0f / static_cast<float>(size);
+  const Vec2 mid{std::floor((llo.x + lhi.x) * 0.5f / texel) * texel, std::floor((llo.y + lhi.y) * 0.5f / texel) * texel};
+  // Light-space z runs towards the viewer of lookAt: the near side faces the light.
+  const float nearZ = lhi.z + kCasterMargin, farZ = llo.z;
+  const Mat4 lightVP = glm::ortho(mid.x - half, mid.x + half, mid.y - half, mid.y + half, -nearZ, -farZ) * axes;
   const Frustum lightBox(lightVP);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
+  glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -555,10 +594,10 @@ void GLRenderer::DrawCamera(Camera& camera) {
 
   const QualityPreset& q = QualitySettings::current();
   if (light && light->shadows != LightShadows::None && q.shadowMapSize > 0) {
-    f.shadowMatrix = DrawShadowMap(camera, f.lightDir, q);
+    f.shadowMatrix = DrawShadowMap(camera, viewProj, f.lightDir, q);
     f.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     f.shadowSamples = light->shadows == LightShadows::Hard ? 1 : q.shadowSamples;
-    f.shadowTexel = Vec2(1.0f / static_cast<float>(q.shadowMapSize));
+    f.shadowTexel = Vec2(shadowTexelSize_);
   }
   if (!shadowTex_) EnsureShadowMap(1);  // the samplers always have a depth texture to read
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -571,7 +610,9 @@ void GLRenderer::DrawCamera(Camera& camera) {
   items_.clear();
   for (const DrawItem& it : candidates_)
     if (frustum.Sees(it.center, it.extents)) items_.push_back(it);
-  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+  // The submission order breaks every tie, so this sort is as stable as a stable one, and it
+  // needs no buffer.
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.renderer != b.renderer && a.distance != b.distance)
@@ -768,9 +809,9 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
   // scaling blit on software rasterisers).
   if (direct_) {
     // Drawn in place (effects that turned up after BeginFrame wait for the next frame).
-  } else if (profile.AnyActive() || scene_.width != frame_.width || scene_.height != frame_.height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glViewport(0, 0, frame_.width, frame_.height);
+  } else if (profile.AnyActive() || scene_.width != Frame().width || scene_.height != Frame().height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, Frame().fbo);
+    glViewport(0, 0, Frame().width, Frame().height);
     auto post = Shader::Find("post");
     Shader& s = *post;
     const int v = (profile.motionBlur.active ? Shader::kMotionBlur : 0) | (profile.depthOfField.active ? Shader::kDepthOfField : 0) |
@@ -791,7 +832,7 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
     SetFloat(s, "u_motionBlur", mb.active ? std::clamp(mb.intensity, 0.0f, 1.0f) : 0.0f, v);
     SetFloat(s, "u_motionClamp", std::max(mb.clamp, 0.0f), v);
     const auto& dof = profile.depthOfField;
-    const float scale = static_cast<float>(scene_.width) / static_cast<float>(frame_.width);
+    const float scale = static_cast<float>(scene_.width) / static_cast<float>(Frame().width);
     SetVec4(s, "u_dof", dof.active ? Vec4(dof.focusDistance, dof.aperture, dof.focalLength, dof.maxBlur * scale) : Vec4(0), v);
     const auto& ca = profile.colorAdjustments;
     SetFloat(s, "u_exposure", ca.postExposure, v);
@@ -802,26 +843,35 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
     const auto& vg = profile.vignette;
     SetVec4(s, "u_vignetteColor", vg.color.ToVec4(), v);
     SetVec4(s, "u_vignette", vg.active ? Vec4(vg.center, std::clamp(vg.intensity, 0.0f, 1.0f), std::clamp(vg.smoothness, 0.01f, 1.0f)) : Vec4(0), v);
-    SetFloat(s, "u_aspect", static_cast<float>(frame_.width) / static_cast<float>(frame_.height), v);
+    SetFloat(s, "u_aspect", static_cast<float>(Frame().width) / static_cast<float>(Frame().height), v);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats_.drawCalls;
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Frame().fbo);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, Frame().width, Frame().height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-  glViewport(0, 0, frame_.width, frame_.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, Frame().fbo);
+  glViewport(0, 0, Frame().width, Frame().height);
   DrawOverlay(overlay);
   glDepthMask(GL_TRUE);
   frameReady_ = true;
 }
 
 void GLRenderer::Present() {
-  // An offscreen window shows nothing: the frame stays in its target for screenshots.
-  if (!frame_.fbo || window_.headless()) return;
+  // An offscreen window shows nothing: the frame stays in its target for screenshots. It
+  // waits for the frame as a display would, so frames never queue up unfinished.
+  if (toWindow_) {
+    window_.SwapBuffers();
+    return;
+  }
+  if (!frame_.fbo) return;
+  if (window_.headless()) {
+    glFinish();
+    return;
+  }
   const glm::ivec2 d = window_.DrawableSize();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -837,7 +887,7 @@ void GLRenderer::DrawOverlay(const Overlay& overlay) {
   auto ui = Shader::Find("ui");
   Shader& s = *ui;
   glUseProgram(s.Program());
-  SetVec2(s, "u_screenSize", Vec2(static_cast<float>(frame_.width), static_cast<float>(frame_.height)));
+  SetVec2(s, "u_screenSize", Vec2(static_cast<float>(Frame().width), static_cast<float>(Frame().height)));
   SetInt(s, "u_texture", 0);
   SetBlend(true);
   glDisable(GL_DEPTH_TEST);
@@ -885,7 +935,7 @@ void GLRenderer::DrawOverlay(const Overlay& overlay) {
 }
 
 bool GLRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-  if (!frameReady_ || !frame_.fbo) return false;
+  if (!FrameReadable()) return false;
   width = frame_.width;
   height = frame_.height;
   rgba.resize(static_cast<std::size_t>(width) * height * 4);

@@ -32,15 +32,18 @@ class GLRenderer {
   GLRenderer& operator=(const GLRenderer&) = delete;
 
   // Sizes the frame targets for a screen of width x height pixels and clears them; with
-  // postProcessing the 3D view gets a target of its own for the effects to read.
-  void BeginFrame(int width, int height, bool postProcessing = false);
+  // postProcessing the 3D view gets a target of its own for the effects to read. Without
+  // keepFrame a window's frame is drawn into the window itself and cannot be read back.
+  void BeginFrame(int width, int height, bool postProcessing = false, bool keepFrame = true);
   // Draws one camera into its render texture, or into the frame's 3D view.
   void DrawCamera(Camera& camera);
   // Post-processing, the overlay, then the frame goes to the window.
   void FinishFrame(const Overlay& overlay, const PostProcessProfile& profile);
   void Present();
-  // The last finished frame, RGBA8 bottom row first; false before the first frame.
+  // The last finished frame, RGBA8 bottom row first; false before the first frame and for a
+  // frame drawn straight into the window.
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  bool FrameReadable() const { return frameReady_ && !toWindow_ && frame_.fbo; }
 
   struct Stats {
     int drawCalls = 0;
@@ -56,8 +59,10 @@ class GLRenderer {
     int width = 0, height = 0;
   };
   void EnsureTarget(Target& t, int w, int h, bool withDepthTexture);
+  // Where the frame is put together: its own target, or the window.
+  Target& Frame() { return toWindow_ ? windowTarget_ : frame_; }
   // Where the cameras draw the 3D view: its own target, or the frame itself.
-  Target& Scene() { return direct_ ? frame_ : scene_; }
+  Target& Scene() { return direct_ ? Frame() : scene_; }
   void DestroyTarget(Target& t);
   void EnsureShadowMap(int size);
   void ClearScene();
@@ -66,13 +71,15 @@ class GLRenderer {
   void BakeSkyGradient(const EnvironmentSettings& env);
   struct DrawItem;
   void CollectRenderers(World& world, const Camera& camera, int targetHeight);
-  Mat4 DrawShadowMap(const Camera& camera, const Vec3& lightDir, const QualityPreset& q);
+  Mat4 DrawShadowMap(const Camera& camera, const Mat4& viewProj, const Vec3& lightDir, const QualityPreset& q);
   void DrawWorldText(World& world, const Camera& camera, const FrameData& f);
 
   Window& window_;
   Target scene_, frame_;
+  Target windowTarget_;  // the window's own framebuffer
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
+  float shadowTexelSize_ = 1;  // of the map as last drawn, in its 0 … 1 coordinates
   unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, textVao_ = 0, textVbo_ = 0;
   std::shared_ptr<Texture> white_;
   std::shared_ptr<Texture> skyGradient_;
@@ -91,6 +98,7 @@ class GLRenderer {
   bool frameReady_ = false;
   bool sceneNeedsClear_ = true;
   bool direct_ = false;
+  bool toWindow_ = false;
   int screenW_ = 0, screenH_ = 0;
   Stats stats_;
   std::vector<std::string> problems_;

@@ -62,13 +62,15 @@ void RenderModule::OnWindowClosing() {
 void RenderModule::Render() {
   Engine* engine = Engine::TryCurrent();
   if (gl_ && engine) {
-    gl_->BeginFrame(Screen::width(), Screen::height(), PostProcessVolume::Blend().AnyActive());
+    gl_->BeginFrame(Screen::width(), Screen::height(), PostProcessVolume::Blend().AnyActive(), keepFrames_ || screenshotPending_);
     std::vector<Camera*>& cameras = cameras_;
     cameras.clear();
     engine->world().ForEachObjectOfType<Camera>([&cameras](Camera& c) {
       if (c.enabled()) cameras.push_back(&c);
     });
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth, in creation order among equals (an insertion sort: a few cameras, no buffer).
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+      for (std::size_t j = i; j > 0 && cameras[j - 1]->depth > cameras[j]->depth; --j) std::swap(cameras[j - 1], cameras[j]);
     bool post = false;
     for (Camera* c : cameras) {
       try {
@@ -86,12 +88,13 @@ void RenderModule::Render() {
     } catch (const std::exception& e) {
       Report(e.what());
     }
-  } else {
-    painters_.Invoke(overlay_);
+  } else if (!window_ || window_->drawing()) {
+    painters_.Invoke(overlay_);  // the null renderer's overlay, for tests that read it
   }
   overlay_.Clear();
   ++framesRendered_;
-  if (screenshotPending_) WriteRequestedScreenshot();
+  // A frame drawn straight into the window cannot be read: the next one is kept for it.
+  if (screenshotPending_ && (!gl_ || gl_->FrameReadable())) WriteRequestedScreenshot();
 }
 
 // F12: a time-stamped PNG in the data folder (the working folder when there is none).
@@ -111,8 +114,12 @@ void RenderModule::WriteRequestedScreenshot() {
   std::filesystem::path file = dir / (std::string(stamp) + ".png");
   for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
     file = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
-  if (SaveScreenshot(file)) std::fprintf(stderr, "screenshot: %s\n", file.string().c_str());
-  else std::fprintf(stderr, "screenshot: could not write %s\n", file.string().c_str());
+  if (SaveScreenshot(file)) {
+    std::fprintf(stderr, "screenshot: %s\n", file.string().c_str());
+    ScreenshotSaved.Invoke(file);
+  } else {
+    std::fprintf(stderr, "screenshot: could not write %s\n", file.string().c_str());
+  }
 }
 
 void RenderModule::RenderCamera(Camera& camera) {

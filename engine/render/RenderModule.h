@@ -55,11 +55,18 @@ class RenderModule : public EngineModule {
   void RenderCamera(Camera& camera);
   // Frames presented so far.
   int framesRendered() const { return framesRendered_; }
+  // Keeps every frame readable for SaveScreenshot and CaptureFrame. Off (the default), a
+  // window's frames go straight into the window, saving a copy each; headless frames are
+  // always kept.
+  void KeepFrames(bool keep) { keepFrames_ = keep; }
 
   GLRenderer* gl() { return gl_.get(); }
   // The first problem met while drawing (a shader that does not compile), as one line: the
   // game cannot be shown as made. The ones after it go to stderr.
   const std::optional<std::string>& fatalError() const { return fatalError_; }
+
+  // Raised after an F12 screenshot was written, with its file (the UI shows a note).
+  Event<const std::filesystem::path&> ScreenshotSaved;
 
  private:
   void WriteRequestedScreenshot();
@@ -74,6 +81,7 @@ class RenderModule : public EngineModule {
   Subscription screenshotSub_ = 0;
   Subscription closingSub_ = 0;
   bool screenshotPending_ = false;
+  bool keepFrames_ = false;
   std::string lastProblem_;
   std::optional<std::string> fatalError_;
   std::vector<Camera*> cameras_;  // this frame's, reused

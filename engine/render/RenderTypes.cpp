@@ -111,6 +111,7 @@ struct Codec<MeshName> {
 void RegisterRenderTypes(Registry& registry) {
   registry.Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("fitAspect", &Camera::fitAspect)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("orthographic", &Camera::orthographic)

@@ -21,22 +21,32 @@ std::vector<Ref<Canvas>>& Enabled() {
 }
 
 // Sibling indices from the world root down, for hierarchy order.
-std::vector<int> HierarchyPath(const Transform& t) {
-  std::vector<int> path;
-  const Transform* node = &t;
-  while (const Transform* parent = node->parent()) {
-    const auto& kids = parent->children();
-    path.push_back(static_cast<int>(std::find(kids.begin(), kids.end(), node) - kids.begin()));
-    node = parent;
+int Depth(const Transform* t) {
+  int d = 0;
+  for (; t->parent(); t = t->parent()) ++d;
+  return d;
+}
+
+int IndexAmong(const std::vector<Transform*>& list, const Transform* t) {
+  return static_cast<int>(std::find(list.begin(), list.end(), t) - list.begin());
+}
+
+// Whether a comes before b in hierarchy order (an object before its children), without
+// building the paths.
+bool HierarchyBefore(const Transform* a, const Transform* b) {
+  const int depthA = Depth(a), depthB = Depth(b);
+  for (int d = depthA; d > depthB; --d) a = a->parent();
+  for (int d = depthB; d > depthA; --d) b = b->parent();
+  if (a == b) return depthA < depthB;  // one holds the other
+  while (a->parent() != b->parent()) {
+    a = a->parent();
+    b = b->parent();
   }
-  int rootIndex = 0;
-  if (Engine* engine = Engine::TryCurrent()) {
-    const auto& roots = engine->world().Roots();
-    rootIndex = static_cast<int>(std::find(roots.begin(), roots.end(), node) - roots.begin());
-  }
-  path.push_back(rootIndex);
-  std::reverse(path.begin(), path.end());
-  return path;
+  if (const Transform* parent = a->parent()) return IndexAmong(parent->children(), a) < IndexAmong(parent->children(), b);
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return false;
+  const auto& roots = engine->world().Roots();
+  return IndexAmong(roots, a) < IndexAmong(roots, b);
 }
 }  // namespace
 
@@ -92,25 +102,18 @@ void Canvas::OnDisable() {
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
   auto& list = Enabled();
   std::erase_if(list, [](const Ref<Canvas>& r) { return !r; });
-  struct Entry {
-    Canvas* canvas;
-    std::vector<int> path;
-  };
-  std::vector<Entry> entries;
+  std::vector<Canvas*> out;
   for (const Ref<Canvas>& r : list) {
     Canvas* c = r.Get();
-    if (!c->IsActiveAndEnabled() || !c->isRootCanvas()) continue;
-    entries.push_back({c, {}});
+    if (c->IsActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
   }
-  if (entries.size() > 1)
-    for (Entry& e : entries) e.path = HierarchyPath(e.canvas->transform());
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    return a.path < b.path;
-  });
-  std::vector<Canvas*> out;
-  out.reserve(entries.size());
-  for (const Entry& e : entries) out.push_back(e.canvas);
+  // By sorting order, then hierarchy order; an insertion sort: a few canvases, no buffers.
+  auto before = [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return HierarchyBefore(&a->transform(), &b->transform());
+  };
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
   return out;
 }
 

@@ -8,15 +8,20 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
 
+class Selectable;
 class Transform;
 
 class Canvas : public Behaviour {
  public:
   int sortingOrder = 0;
+  // Where the keyboard and gamepad focus starts when this canvas takes it (a window's main
+  // button); unset or out of reach: the canvas's first button in hierarchy order.
+  Ref<Selectable> firstSelected;
 
   // Screen pixels per canvas unit: from the CanvasScaler on this object, else 1. A canvas
   // inside another one uses the outer canvas's factor.

@@ -32,16 +32,21 @@ std::optional<Rect> ClipOf(const GameObject& go, const UiFrame& frame) {
   return std::nullopt;
 }
 
-void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float scale, bool isRoot) {
+void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float scale, bool isRoot,
+               const PaintListener& painted) {
   const GameObject& go = t.gameObject();
   if (!Shown(go, isRoot)) return;
   const std::optional<Rect> clip = ClipOf(go, frame);
   if (clip) overlay.PushClip(*clip);
   for (const auto& c : go.components())
     if (ui::PartsOf(*c) & ui::kGraphic)
-      if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) g->Paint(overlay, frame, scale);
+      if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) {
+        const std::size_t first = overlay.draws().size();
+        g->Paint(overlay, frame, scale);
+        if (painted) painted(*g, first, overlay.draws().size());
+      }
   for (const Transform* child : t.children())
-    PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false);
+    PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false, painted);
   if (clip) overlay.PopClip();
 }
 
@@ -77,8 +82,15 @@ void ArrangeNode(const Transform& t, bool isRoot) {
 
 }  // namespace
 
-void PaintCanvases(Overlay& overlay) {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) PaintNode(overlay, c->transform(), c->frame(), c->scaleFactor(), true);
+void PaintCanvas(Overlay& overlay, const Canvas& canvas, const PaintListener& painted) {
+  PaintNode(overlay, canvas.transform(), canvas.frame(), canvas.scaleFactor(), true, painted);
+}
+
+void PaintCanvases(Overlay& overlay, const CanvasListener& afterCanvas) {
+  for (Canvas* c : Canvas::ActiveRootCanvases()) {
+    PaintCanvas(overlay, *c);
+    if (afterCanvas) afterCanvas(*c);
+  }
 }
 
 Graphic* RaycastCanvases(const Vec2& p) {
@@ -88,11 +100,13 @@ Graphic* RaycastCanvases(const Vec2& p) {
   return nullptr;
 }
 
+void LayoutCanvas(const Canvas& canvas) {
+  FitNode(canvas.transform(), true);
+  ArrangeNode(canvas.transform(), true);
+}
+
 void LayoutCanvases() {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) {
-    FitNode(c->transform(), true);
-    ArrangeNode(c->transform(), true);
-  }
+  for (Canvas* c : Canvas::ActiveRootCanvases()) LayoutCanvas(*c);
 }
 
 }  // namespace engine::ui

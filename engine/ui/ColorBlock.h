@@ -8,7 +8,7 @@ namespace engine {
 
 struct ColorBlock {
   Color normalColor = Color::White();
-  Color highlightedColor = Color::FromBytes(245, 245, 245);
+  Color highlightedColor = Color::FromBytes(226, 226, 226);  // plain to see under the mouse
   Color pressedColor = Color::FromBytes(200, 200, 200);
   Color disabledColor = Color::FromBytes(200, 200, 200, 128);
   float colorMultiplier = 1;

@@ -12,6 +12,7 @@ Graphic* Selectable::target() const {
 Selectable::State Selectable::currentState() const {
   if (!interactable) return State::Disabled;
   if (pressed_ && inside_) return State::Pressed;
+  if (hovered_ || focused_) return State::Highlighted;
   return State::Normal;
 }
 
@@ -22,12 +23,22 @@ void Selectable::Awake() {
 void Selectable::OnEnable() { ApplyState(true); }
 
 void Selectable::OnDisable() {
-  pressed_ = inside_ = false;
+  pressed_ = inside_ = hovered_ = focused_ = false;
   if (Graphic* g = target(); g && transition == Transition::ColorTint) g->CrossFadeColor(Color::White(), 0);
   shownValid_ = false;
 }
 
 void Selectable::Update() { ApplyState(false); }
+
+void Selectable::SetHovered(bool hovered) {
+  hovered_ = hovered;
+  ApplyState(false);
+}
+
+void Selectable::SetFocused(bool focused) {
+  focused_ = focused;
+  ApplyState(false);
+}
 
 void Selectable::OnPointerDown(const PointerEventData&) {
   if (!IsInteractable()) return;

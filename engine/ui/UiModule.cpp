@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -93,6 +95,9 @@ void UiModule::ConnectRenderer() {
   render->AddOverlayPainter([weak](Overlay& overlay) {
     if (auto self = weak.lock(); self && *self) (*self)->Paint(overlay);
   });
+  render->ScreenshotSaved.Subscribe([weak](const std::filesystem::path&) {
+    if (auto self = weak.lock(); self && *self) (*self)->note_.Show("Screenshot saved", Time::unscaledTime());
+  });
   painterConnected_ = true;
 }
 
@@ -102,6 +107,16 @@ void UiModule::BeginFrame() {
   endedOnControl_.clear();
   if (!readInput || !InputModule::Current()) return;
   for (const Touch& touch : Input::touches()) Pointer(touch.fingerId, touch.position, touch.phase);
+  Hover(Input::mousePosition());
+  navigation_.Update();
+}
+
+void UiModule::Hover(const Vec2& mousePosition) {
+  auto* over = dynamic_cast<Selectable*>(FindPressTarget(mousePosition));
+  if (over == hovered_.Get()) return;
+  if (Selectable* old = hovered_.Get()) old->SetHovered(false);
+  hovered_ = over;
+  if (over) over->SetHovered(true);
 }
 
 void UiModule::Render() { ConnectRenderer(); }
@@ -110,8 +125,11 @@ void UiModule::UpdateLayout() { ui::LayoutCanvases(); }
 
 void UiModule::Paint(Overlay& overlay) {
   UpdateLayout();
-  ui::PaintCanvases(overlay);
+  ui::PaintCanvases(overlay, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
+  note_.Paint(overlay, Time::unscaledTime());
 }
+
+const std::string& UiModule::noteShown() const { return note_.shown(Time::unscaledTime()); }
 
 bool UiModule::IsPointerOnControl(int pointerId) const {
   const auto it = pointers_.find(pointerId);
@@ -129,6 +147,7 @@ void UiModule::Pointer(int pointerId, const Vec2& position, TouchPhase phase) {
   auto it = pointers_.find(pointerId);
   switch (phase) {
     case TouchPhase::Began: {
+      navigation_.PointerPressed();
       if (it != pointers_.end()) Up(it->second, true);  // a lost end: start over
       PointerState s;
       s.data.pointerId = pointerId;

@@ -11,7 +11,8 @@
 // later siblings, then children over their parent) decides; its nearest enabled handler on
 // the way up gets the events. Disabled canvases and inactive objects catch nothing; a
 // non-interactable button still catches the pointer but does not click. A drag that starts
-// on a scroll list cancels the click of the button it started on.
+// on a scroll list cancels the click of the button it started on. The selectable under the
+// mouse is highlighted; keys and gamepad buttons move a focus (Navigation.h).
 
 #include <map>
 #include <set>
@@ -23,13 +24,16 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Navigation.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/ScreenNote.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
 
 class Component;
 class Graphic;
+class Selectable;
 class Overlay;
 class Transform;
 
@@ -70,6 +74,14 @@ class UiModule : public EngineModule {
   // name (scripted input); false when there is none.
   bool PressButton(const std::string& objectName);
 
+  // The note over every canvas ("Screenshot saved" after F12), and the text it shows now.
+  ScreenNote& note() { return note_; }
+  const std::string& noteShown() const;
+
+  // The keyboard and gamepad focus.
+  UiNavigation& navigation() { return navigation_; }
+  const UiNavigation& navigation() const { return navigation_; }
+
   // Lays out every shown canvas (content size fitters, then layout groups).
   void UpdateLayout();
   // Adds the draws of every shown canvas, in sorting order.
@@ -89,9 +101,13 @@ class UiModule : public EngineModule {
   void Down(PointerState& s);
   void Move(PointerState& s);
   void Up(PointerState& s, bool canceled);
+  void Hover(const Vec2& mousePosition);
 
   bool painterConnected_ = false;
   std::map<int, PointerState> pointers_;
+  UiNavigation navigation_;
+  ScreenNote note_;
+  Ref<Selectable> hovered_;
   std::set<int> endedOnControl_;  // this frame
   std::shared_ptr<UiModule*> self_;
 };

@@ -27,6 +27,11 @@ struct EnumNames<CanvasScaler::ScreenMatchMode> {
   static constexpr const char* names[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
 };
 template <>
+struct EnumNames<Selectable::Navigation> {
+  static constexpr bool defined = true;
+  static constexpr const char* names[] = {"Automatic", "None"};
+};
+template <>
 struct EnumNames<Image::Type> {
   static constexpr bool defined = true;
   static constexpr const char* names[] = {"Simple", "Filled"};
@@ -93,14 +98,17 @@ struct Codec<AnchorName> {
 };
 
 void RegisterUiTypes(Registry& registry) {
-  registry.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+  registry.Register<Canvas>("Canvas")
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("firstSelected", &Canvas::firstSelected);
   registry.Register<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
       .Field("scaleFactor", &CanvasScaler::scaleFactor)
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-      .Field("match", &CanvasScaler::matchWidthOrHeight);
+      .Field("match", &CanvasScaler::matchWidthOrHeight)
+      .Field("safeSize", &CanvasScaler::safeSize);
   registry.Register<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
@@ -132,6 +140,7 @@ void RegisterUiTypes(Registry& registry) {
       .Field("interactable", &Selectable::interactable)
       .Field("transition", &Selectable::transition)
       .Field("colors", &Selectable::colors)
+      .Field("navigation", &Selectable::navigation)
       .Field("targetGraphic", &Selectable::targetGraphic);
   registry.Register<Button, Selectable>("Button").Field("onClick", &Button::onClick);
   registry.Register<Slider, Selectable>("Slider")

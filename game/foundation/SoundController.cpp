@@ -19,6 +19,13 @@ void SoundController::Play(const SoundData* data, std::optional<float> volume) {
   source->Play();
 }
 
+void SoundController::PlayOver(const SoundData* data) {
+  engine::AudioSource* source = AudioSource.Get();
+  if (!data || !source) return;
+  const float volume = engine::Random::Range(data->Volume.x, data->Volume.y);
+  source->PlayOneShotAt(data->Clip, volume, engine::Random::Range(data->Pitch.x, data->Pitch.y));
+}
+
 const SoundData* SoundController::SoundAt(int index) const {
   if (index < 0 || index >= static_cast<int>(Sounds.size())) return nullptr;
   return &Sounds[static_cast<std::size_t>(index)];

@@ -27,6 +27,10 @@ class SoundController : public engine::Behaviour {
   void Play(const SoundData* data, std::optional<float> volume = std::nullopt);
   void Play(const SoundData& data, std::optional<float> volume = std::nullopt) { Play(&data, volume); }
 
+  // Plays one entry over what this object is playing, at a volume and pitch drawn from the
+  // entry's ranges that stay its own: a sound played next on this object does not change them.
+  void PlayOver(const SoundData* data);
+
   // The entry at a list position, or null when the list is shorter.
   const SoundData* SoundAt(int index) const;
   // An entry picked at random, or null for an empty list.

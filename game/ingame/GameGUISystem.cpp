@@ -1,7 +1,7 @@
 #include "game/ingame/GameGUISystem.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -63,9 +63,22 @@ void GameGUISystem::OnDestroy() {
 }
 
 void GameGUISystem::Update() {
+  PauseWhenAway();
   if (!engine::Input::backKeyDown() || SceneLoading()) return;
   if (const auto& action = Current().OnReturn) action();
   PlaySound(SOUND_BACK);
+}
+
+void GameGUISystem::PauseWhenAway() {
+  const bool focused = engine::Application::isFocused() && !engine::Application::isMinimized();
+  // Lost during a scene change, the pause waits for the level to run.
+  if (_hadFocus && !focused) _pauseWhenPlaying = true;
+  if (focused) _pauseWhenPlaying = false;
+  _hadFocus = focused;
+  if (_pauseWhenPlaying && CurrentActiveWindow == Window::Main && !SceneLoading()) {
+    _pauseWhenPlaying = false;
+    Main.OpenPause();
+  }
 }
 
 // While the cover comes in and the scene loads, the windows take no back key; once the level
@@ -91,10 +104,7 @@ void GameGUISystem::PlaySound(int index) {
 }
 
 void GameGUISystem::PlaySoundOver(int index) {
-  if (!SoundController) return;
-  const Audio::SoundData* sound = SoundController->SoundAt(index);
-  if (!sound || !sound->Clip) return;
-  SoundController->AudioSource->PlayOneShot(sound->Clip, engine::Random::Range(sound->Volume.x, sound->Volume.y));
+  if (SoundController) SoundController->PlayOver(SoundController->SoundAt(index));
 }
 
 void GameGUISystem::Pop(engine::Transform& target, float factor) {

@@ -50,7 +50,8 @@ class GameGUISystem : public engine::Behaviour {
 
   void Awake() override;
   // The back key runs the back action of the current window, then plays its sound; not while
-  // the loading cover is shown.
+  // the loading cover is shown. When the window loses the focus during play, the game pauses
+  // as the pause button would pause it.
   void Update() override;
   void OnDestroy() override;
 
@@ -65,9 +66,12 @@ class GameGUISystem : public engine::Behaviour {
  private:
   IReturnable& Current();
   static bool SceneLoading();
+  void PauseWhenAway();
 
   engine::Subscription _pointSubscription = 0;
   engine::Ref<Player::PlayerController> _player;
+  bool _hadFocus = true;
+  bool _pauseWhenPlaying = false;
 };
 
 }  // namespace GUI::Game

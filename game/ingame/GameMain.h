@@ -32,6 +32,8 @@ class GameMain : public GUIBase, public IReturnable {
 
   // Shows the new total and pops the points panel.
   void RefreshPanelPoints(std::int32_t points);
+  // What the pause button does: the pause window over a frozen level.
+  void OpenPause();
 
   static void Describe(engine::RecordFields<GameMain>& f) {
     DescribeBase(f);
@@ -43,9 +45,6 @@ class GameMain : public GUIBase, public IReturnable {
     f.Field("ImageMinimap", &GameMain::ImageMinimap);
     f.Field("ImageMinimapPlayer", &GameMain::ImageMinimapPlayer);
   }
-
- private:
-  void OpenPause();
 };
 
 }  // namespace GUI::Game

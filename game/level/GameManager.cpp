@@ -26,6 +26,7 @@
 #include "game/level/PlayerSkin.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaturatingAdd.h"
+#include "game/progress/SaveRecord.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/ServiceContainer.h"
 
@@ -36,18 +37,6 @@ namespace {
 using Coroutine::CoroutineExtension;
 
 constexpr float kCovered = 1.5f;
-
-// The save record, recreated when it cannot be read; a default one in memory when even that
-// fails, so a level can always be played.
-SaveData LoadOrRecreate() {
-  if (auto data = SaveSystem::Load()) return *data;
-  try {
-    SaveSystem::RecreateData();
-  } catch (const std::exception&) {
-  }
-  if (auto data = SaveSystem::Load()) return *data;
-  return SaveSystem::CreateDefaultData();
-}
 
 // Older saves may hold fewer levels than the build has.
 LevelData& EntryAt(SaveData& data, std::int32_t index) {

@@ -9,9 +9,10 @@ namespace Scenes::Levels {
 void Level11GemCollector::OnCollisionEnter(const engine::Collision& collision) {
   engine::GameObject* gem = collision.gameObject.Get();
   if (!gem || !gem->CompareTag("Gem")) return;
-  auto& manager = *System::GameManager::Instance;
-  manager.Points += 1;
-  if (const auto& gui = GUI::Game::GameGUISystem::Instance) gui->Main.RefreshPanelPoints(manager.Points);
+  const auto& manager = System::GameManager::Instance;
+  if (!manager) return;
+  manager->Points += 1;
+  if (const auto& gui = GUI::Game::GameGUISystem::Instance) gui->Main.RefreshPanelPoints(manager->Points);
   gem->SetActive(false);
 }
 

@@ -87,6 +87,11 @@ void LoadingSystem::LoadScene(std::int32_t index) {
 
 void LoadingSystem::OnLoaded(std::int32_t index, bool loaded) {
   _isLoading = false;
+  if (loaded) {
+    // The cover slides out showing the finished load, not the last step before it.
+    Loading.SliderLoadProgress->SetValue(1);
+    Loading.TextLoadProgress->text = ProgressText(1, index, SceneSystem::LoadSceneData(index).DisplayName());
+  }
   if (loaded && index != 0) GameManager::Instance->ResetData();
   engine::Time::SetTimeScale(loaded ? 1.0f : _timeScaleBefore.value_or(1.0f));
   _timeScaleBefore.reset();  // from here on the scene shown runs at the scale just set

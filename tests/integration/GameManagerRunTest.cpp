@@ -65,7 +65,7 @@ TEST_F(GameManagerRunTest, TheBallWearsTheSkinOfTheRecord) {
 // Skin numbers are written with two digits at least; a skin that is not there stops the run
 // with a line that names it.
 TEST_F(GameManagerRunTest, AMissingSkinStopsTheLevelStartNamingTheAsset) {
-  for (const auto& [skin, asset] : {std::pair{7, "PlayerSkins/07"}, std::pair{12, "PlayerSkins/12"}}) {
+  for (const auto& [skin, asset] : {std::pair{9, "PlayerSkins/09"}, std::pair{12, "PlayerSkins/12"}}) {
     savetest::WriteFile(data / "save.dat", savetest::EncodeSaveText("{\"CurrentActiveSkin\": " + std::to_string(skin) + "}"));
     app::Options o = Options();
     o.level = 1;

@@ -37,20 +37,6 @@ class GameRunTest : public ::testing::Test {
 
   app::Options Options() const { return HeadlessRunOptions(data); }
 
-  // How many scenes the build lists, the menu included.
-  static int BuildSceneCount() {
-    std::ifstream in(fs::path(FERROLUNE_SOURCE_ASSETS) / "build.json");
-    return static_cast<int>(engine::Json::parse(in, nullptr, true, true).at("scenes").size());
-  }
-  // The build index of a scene path; -1 when the build does not list it.
-  static int BuildIndexOf(const std::string& path) {
-    std::ifstream in(fs::path(FERROLUNE_SOURCE_ASSETS) / "build.json");
-    const auto scenes = engine::Json::parse(in, nullptr, true, true).at("scenes");
-    for (std::size_t i = 0; i < scenes.size(); ++i)
-      if (scenes[i] == path) return static_cast<int>(i);
-    return -1;
-  }
-
   // Starts a run; frames come from Frames or Play.
   app::GameRun& Start(const app::Options& o) {
     run.reset();

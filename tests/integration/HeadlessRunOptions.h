@@ -4,6 +4,7 @@
 // level benchmarks use them; a benchmark of drawing turns noRender off.
 
 #include <filesystem>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "engine/core/Json.h"
@@ -26,6 +27,15 @@ inline app::Options HeadlessRunOptions(const std::filesystem::path& dataDir) {
 inline int BuildLevelCount() {
   const auto build = engine::ReadJsonFile(std::filesystem::path(FERROLUNE_SOURCE_ASSETS) / "build.json", "build.json");
   return static_cast<int>(build.at("scenes").size()) - 1;
+}
+
+// The build index of a scene path; -1 when the build does not list it.
+inline int BuildIndexOf(const std::string& path) {
+  const auto build = engine::ReadJsonFile(std::filesystem::path(FERROLUNE_SOURCE_ASSETS) / "build.json", "build.json");
+  const auto& scenes = build.at("scenes");
+  for (std::size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i] == path) return static_cast<int>(i);
+  return -1;
 }
 
 }  // namespace runtest

@@ -2,7 +2,8 @@
 """Writes the game's small pattern textures (ball skins, floors) as PNG files.
 
 Run from the repository root: python3 tools/textures/make_textures.py
-The patterns are white on light grey so that a material's _Color tints them.
+The patterns are white on light grey so that a material's _Color tints them; the shop's lock
+icon is white on transparency so that its tint shows.
 """
 import math
 import os
@@ -13,13 +14,14 @@ OUT = os.path.join("assets", "textures")
 SIZE = 128
 
 
-def png(path, pixels):
+def png(path, pixels, channels=3):
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)
+    colour_type = 6 if channels == 4 else 2
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, colour_type, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
@@ -58,6 +60,65 @@ def swirl(u, v):
     return 0.75 + 0.25 * a
 
 
+def checker(u, v):
+    # Football-like patches: a soft checker of 8 x 4 squares.
+    cell = (int(u * 8) + int(v * 4)) % 2
+    fu, fv = (u * 8) % 1.0, (v * 4) % 1.0
+    edge = min(fu, 1 - fu, fv, 1 - fv)
+    return 1.0 - 0.32 * cell * smooth_edge(edge - 0.04, 0.05)
+
+
+def zigzag(u, v):
+    # Chevrons running around the ball.
+    w = abs(((u * 10) % 1.0) - 0.5) * 0.35
+    d = abs(((v * 5 + w) % 1.0) - 0.5) - 0.16
+    return 0.7 + 0.3 * smooth_edge(d, 0.04)
+
+
+def rings(u, v):
+    # Thin rings of latitude, one bright equator.
+    d = abs(((v * 9) % 1.0) - 0.5) - 0.42
+    equator = smooth_edge(0.03 - abs(v - 0.5), 0.02)
+    return min(1.0, 0.78 + 0.22 * smooth_edge(-d, 0.03) + 0.3 * equator)
+
+
+def sparkle(u, v):
+    # Scattered four-pointed glints on a dark base.
+    best = 0.0
+    for i in range(40):
+        cu = (math.sin(i * 12.9898) * 43758.5453) % 1.0
+        cv = (math.sin(i * 78.233) * 12345.678) % 1.0
+        du = min(abs(u - cu), 1 - abs(u - cu)) * 2
+        dv = abs(v - cv)
+        r = 0.012 + 0.01 * (i % 3)
+        glint = max(0.0, 1 - (abs(du) + abs(dv)) / (r * 2.2)) + max(0.0, 1 - math.hypot(du * 6, dv) / (r * 3)) * 0.4
+        best = max(best, min(1.0, glint))
+    return 0.55 + 0.45 * best
+
+
+def lock_icon():
+    """A white padlock on transparency, tinted by the shop's overlay."""
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            u, v = (x + 0.5) / SIZE, (y + 0.5) / SIZE
+            # Body: a rounded rectangle over the lower part.
+            bx = max(abs(u - 0.5) - 0.26, 0.0)
+            by = max(abs(v - 0.68) - 0.16, 0.0)
+            body = 0.06 - math.hypot(bx, by)
+            # Shackle: a ring of radius 0.2 above the body.
+            ring = 0.045 - abs(math.hypot(u - 0.5, (v - 0.42) * 1.0) - 0.19)
+            shackle = ring if v < 0.52 else -1.0
+            # Keyhole cut out of the body.
+            hole = min(0.04 - math.hypot(u - 0.5, v - 0.64), 0.02 - max(abs(u - 0.5) - 0.0, abs(v - 0.72) - 0.07))
+            inside = max(min(body, -hole), shackle)
+            alpha = smooth_edge(inside, 0.015)
+            row += [255, 255, 255, int(round(255 * alpha))]
+        rows.append(row)
+    return rows
+
+
 def floor_grid(u, v):
     # A calm tile with a soft seam so speed and slope read.
     edge = min(u, 1 - u, v, 1 - v)
@@ -66,9 +127,13 @@ def floor_grid(u, v):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, shade in [("Stripes", stripes), ("Dots", dots), ("Swirl", swirl), ("FloorTile", floor_grid)]:
+    patterns = [("Stripes", stripes), ("Dots", dots), ("Swirl", swirl), ("Checker", checker), ("Zigzag", zigzag),
+                ("Rings", rings), ("Sparkle", sparkle), ("FloorTile", floor_grid)]
+    for name, shade in patterns:
         png(os.path.join(OUT, name + ".png"), image(shade))
         print("wrote", os.path.join(OUT, name + ".png"))
+    png(os.path.join(OUT, "Lock.png"), lock_icon(), channels=4)
+    print("wrote", os.path.join(OUT, "Lock.png"))
 
 
 if __name__ == "__main__":

@@ -18,19 +18,23 @@ void PhysicsWorld::Step(float dt) {
   world_->stepSimulation(dt, 0, dt);
   ++steps_;
   WriteBack();
-  std::vector<ContactEvent> events = std::move(pendingExits_);
-  pendingExits_.clear();
-  GatherEvents(events);
-  Deliver(events);
+  // The exits of colliders taken out since the last step come first.
+  events_.clear();
+  std::swap(events_, pendingExits_);
+  GatherEvents(events_);
+  Deliver(events_);
 }
 
-std::vector<Rigidbody*> PhysicsWorld::BodiesByDepth() const {
-  std::vector<Rigidbody*> out;
-  out.reserve(bodies_.size());
+void PhysicsWorld::BodiesByDepth(std::vector<Rigidbody*>& out) const {
+  out.clear();
   for (auto& [id, rb] : bodies_) out.push_back(rb);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Rigidbody* a, const Rigidbody* b) { return a->state_->depth < b->state_->depth; });
-  return out;
+  // Insertion sort: stable, in place, and quick on a list that is nearly in depth order.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Rigidbody* rb = out[i];
+    std::size_t j = i;
+    for (; j > 0 && out[j - 1]->state_->depth > rb->state_->depth; --j) out[j] = out[j - 1];
+    out[j] = rb;
+  }
 }
 
 void PhysicsWorld::SyncBodySettings(Rigidbody& rb) {
@@ -62,7 +66,8 @@ void PhysicsWorld::CarryRiders(Rigidbody& platform, const btVector3& deltaLinear
 
 void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic) {
   // Parents first, so a moved body below a moved body ends where it asked to be.
-  const std::vector<Rigidbody*> order = BodiesByDepth();
+  std::vector<Rigidbody*>& order = moveOrder_;
+  BodiesByDepth(order);
   // Simulated bodies below a kinematic body about to move, whose transforms code has not
   // moved since the last step (a SetParent keeps the pose): they ride, see below.
   auto belowMovingKinematic = [](const Transform& t) {
@@ -71,7 +76,8 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
         if (rb->isKinematic && (rb->movePosition_ || rb->moveRotation_)) return true;
     return false;
   };
-  std::vector<Rigidbody*> riders;
+  std::vector<Rigidbody*>& riders = riders_;
+  riders.clear();
   for (Rigidbody* rb : order) {
     if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
     const btTransform& w = rb->state_->body->getWorldTransform();
@@ -81,7 +87,8 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
         std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
       riders.push_back(rb);
   }
-  std::vector<Rigidbody*> moved;
+  std::vector<Rigidbody*>& moved = moved_;
+  moved.clear();
   for (Rigidbody* rb : order) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;
@@ -142,7 +149,8 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
 
 void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& movers) {
   if (movers.empty()) return;
-  std::vector<const btCollisionObject*> movedKinematic = movers;
+  std::vector<const btCollisionObject*>& movedKinematic = wakeScratch_;
+  movedKinematic.assign(movers.begin(), movers.end());
   std::sort(movedKinematic.begin(), movedKinematic.end());
   // Bullet wakes what touches a moving kinematic body only while the contact lasts, and
   // never for a static collider moved by code; a body resting on something that moves away
@@ -169,9 +177,11 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
 }
 
 void PhysicsWorld::SyncIn(float stepDt) {
-  std::vector<const btCollisionObject*> movedKinematic;
+  std::vector<const btCollisionObject*>& movedKinematic = movedKinematic_;
+  movedKinematic.clear();
   if (stepDt > 0) ApplyMoves(stepDt, movedKinematic);
-  for (Rigidbody* rb : BodiesByDepth()) {
+  BodiesByDepth(syncOrder_);
+  for (Rigidbody* rb : syncOrder_) {
     SyncBodySettings(*rb);
     BodyState& bs = *rb->state_;
     Transform& t = rb->transform();
@@ -198,8 +208,8 @@ void PhysicsWorld::SyncIn(float stepDt) {
   }
 
   // Colliders: changed shapes, triggers and layers are rebuilt; moved ones follow.
-  std::vector<Collider*> all;
-  all.reserve(colliders_.size());
+  std::vector<Collider*>& all = collidersScratch_;
+  all.clear();
   for (auto& [id, c] : colliders_) all.push_back(c);
   for (Collider* c : all) {
     ColliderState& cs = *c->state_;
@@ -278,8 +288,10 @@ void PhysicsWorld::ApplyForcesAndDrag(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  std::vector<Rigidbody*> written;
-  for (Rigidbody* rb : BodiesByDepth()) {
+  std::vector<Rigidbody*>& written = written_;
+  written.clear();
+  BodiesByDepth(writeOrder_);
+  for (Rigidbody* rb : writeOrder_) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;
     // Forces last one step; Bullet keeps them otherwise.

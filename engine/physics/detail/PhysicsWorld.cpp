@@ -32,7 +32,7 @@ PhysicsWorld::PhysicsWorld(const ProjectSettings& project) : project_(project) {
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, kGravity, 0));
   // Only moved objects get their bounds refreshed; we refresh what we move by hand.
   world_->setForceUpdateAllAabbs(false);
@@ -132,6 +132,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* rb) {
 void PhysicsWorld::Detach(Collider& c) {
   ColliderState& cs = *c.state_;
   if (cs.object) {
+    world_->ForgetSpeculativeContacts();
     world_->removeCollisionObject(cs.object.get());
     cs.object.reset();
   }
@@ -250,6 +251,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool destroying) {
   if (bs.world != this) return;
   rb.velocity_ = FromBt(bs.body->getLinearVelocity());
   rb.angularVelocity_ = FromBt(bs.body->getAngularVelocity());
+  world_->ForgetSpeculativeContacts();
   world_->removeRigidBody(bs.body.get());
   bs.world = nullptr;
   bodies_.erase(bs.id);

@@ -28,6 +28,16 @@ namespace engine::detail {
 
 class PhysicsWorld;
 
+// Bullet keeps the speculative contacts of fast (swept) bodies in the dispatcher until the next
+// step begins, naming the bodies directly; they are let go before a body or collider object
+// leaves the world, so that nothing reads a deleted object in between. The next step makes
+// them anew.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void ForgetSpeculativeContacts() { releasePredictiveContacts(); }
+};
+
 // World bounds of a shape on a transform; mesh vertices for mesh shapes.
 Bounds ShapeBounds(const ShapeDesc& d, const Transform& t, const std::vector<Vec3>* meshVertices);
 
@@ -181,7 +191,8 @@ class PhysicsWorld {
   ContactEvent EventOf(const Touch& t, bool enter) const;
   // A body's velocity from before the step; zero for none.
   static Vec3 VelocityOf(const Ref<Rigidbody>& rb);
-  std::vector<Rigidbody*> BodiesByDepth() const;
+  // Every body, parents before their children, in joining order otherwise.
+  void BodiesByDepth(std::vector<Rigidbody*>& out) const;
 
   const ProjectSettings& project_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -189,7 +200,7 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
   Filter filter_;
   std::map<std::uint32_t, Collider*> colliders_;  // in joining order
   std::unordered_map<std::uint32_t, Collider*> colliderById_;
@@ -199,6 +210,11 @@ class PhysicsWorld {
   std::map<PairKey, Touch> touching_;
   std::vector<PairKey> touchingNow_;  // kept between steps for its capacity
   std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
+  // Lists each step fills again, kept for their capacity: a step allocates nothing.
+  std::vector<ContactEvent> events_;
+  std::vector<Rigidbody*> moveOrder_, syncOrder_, writeOrder_, riders_, moved_, written_;
+  std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
+  std::vector<Collider*> collidersScratch_;
 };
 
 }  // namespace engine::detail

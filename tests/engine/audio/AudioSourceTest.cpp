@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Json.h"
 #include "tests/engine/audio/AudioFixture.h"
 
@@ -100,6 +101,23 @@ TEST_F(AudioSourceTest, OneShotsFollowTheirSourcesVolume) {
   engine->RunFrame();
   // A change to a sounding voice fades in over about 2048 frames.
   EXPECT_NEAR(Rms(Render(0.1), 2048) / full, 0.25, 0.02);
+}
+
+// A sound played over the next click: the click's volume and pitch, set on the source just
+// after, leave it as it was started.
+TEST_F(AudioSourceTest, AOneShotAtItsOwnVolumeAndPitchKeepsThem) {
+  auto& source = Source();
+  source.PlayOneShot(Sine(1, 0.4f));
+  const double full = Rms(Render(0.1), kSettle);
+  source.Stop();
+
+  source.PlayOneShotAt(Sine(0.4f, 0.4f), 0.5f, 2);  // lasts 0.2 s at pitch 2
+  source.volume = 0.25f;
+  source.pitch = 0.5f;
+  engine->RunFrame();
+  const auto out = Render(0.4);
+  EXPECT_NEAR(Rms(out, kSettle, static_cast<std::size_t>(Frames(0.15))) / full, 0.5, 0.03);
+  EXPECT_LT(Rms(out, static_cast<std::size_t>(Frames(0.2)) + 200), 1e-4) << "over after 0.2 s";
 }
 
 TEST_F(AudioSourceTest, LoopRepeatsAndAPlainSoundEnds) {
@@ -328,6 +346,31 @@ TEST_F(AudioVoiceLimit, SoundsPastTheDevicesLimitAreDroppedQuietly) {
   source.clip = clip;
   source.Play();
   EXPECT_TRUE(source.isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// Minimised, the game is silent and its sounds hold their place; back, they go on from there.
+TEST_F(AudioSourceTest, AMinimisedWindowPausesEverySoundWhereItIs) {
+  auto& source = Source();
+  source.clip = Sine(0.6f, 0.4f);
+  source.Play();
+  engine->RunFrame();
+  Render(0.3);
+
+  engine::Application::SetMinimized(true);
+  for (int i = 0; i < 40; ++i) engine->RunFrame();  // two seconds: longer than the clip
+  EXPECT_TRUE(audio->paused());
+  EXPECT_EQ(Rms(Render(0.2)), 0) << "nothing sounds while minimised";
+  EXPECT_TRUE(source.isPlaying());
+
+  engine::Application::SetMinimized(false);
+  engine->RunFrame();
+  EXPECT_FALSE(audio->paused());
+  EXPECT_GT(Rms(Render(0.2), kSettle), 0.1) << "the rest of the clip plays once the window is back";
+  EXPECT_NEAR(Rms(Render(0.5), Frames(0.2)), 0, 1e-3) << "and ends after its 0.6 s";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "CoreFixture.h"
 #include "engine/core/Time.h"
 
@@ -63,6 +67,35 @@ TEST_F(CoreTest, FrameTimeIsCappedAndScaled) {
   EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 1.0f / 3.0f);
   EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 1.0f / 6.0f);
   EXPECT_EQ(engine::Time::frameCount(), 1);
+}
+
+// The running time counts what the frames' cap leaves out (a long load, a stalled window);
+// headless and fixed-step runs count their simulated frames, so they repeat exactly.
+TEST(RunningTime, IsTheWallClockInAWindowAndTheSimulatedClockOtherwise) {
+  const struct {
+    const char* what;
+    bool headless;
+    std::optional<float> fixedDeltaTime;
+    bool wall;
+  } cases[] = {
+      {"a window", false, std::nullopt, true},
+      {"headless", true, std::nullopt, false},
+      {"fixed steps in a window", false, 0.05f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::EngineOptions o = FixtureOptions();
+    o.headless = c.headless;
+    o.fixedDeltaTime = c.fixedDeltaTime;
+    engine::Engine e(o);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    e.RunFrame(0.01f);
+    e.RunFrame(2.0f);  // counted as 1/3 s by the frames
+    const double frames = 0.01 + 1.0 / 3.0;
+    EXPECT_NEAR(engine::Time::unscaledTime(), frames, 1e-6);
+    if (c.wall) EXPECT_GE(engine::Time::realtimeSinceStartup(), 0.4);
+    else EXPECT_DOUBLE_EQ(engine::Time::realtimeSinceStartup(), engine::Time::unscaledTime());
+  }
 }
 
 TEST_F(CoreTest, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -161,4 +194,18 @@ TEST_F(CoreTest, AnAwakeningParentSeesItsActiveChildren) {
   parent.SetActive(true);
   EXPECT_EQ(finder.found, 1);
   EXPECT_EQ(finder.foundIncludingInactive, 3);
+}
+
+// Objects waiting for their end-of-frame destroy when their scene is unloaded leave nothing
+// behind that the next frame would touch (the sanitized build reads freed memory otherwise).
+TEST_F(CoreTest, UnloadingASceneDropsItsPendingDestroys) {
+  auto& doomed = world().CreateObject("doomed");
+  auto& keeper = world().CreateObject("keeper");
+  auto& part = keeper.AddComponent<Stepper>();
+  world().Destroy(doomed);
+  world().Destroy(part);
+  world().UnloadScene(keeper.sceneIndex());
+  EXPECT_TRUE(world().RootObjectsOfScene(0).empty());
+  engine->RunFrame(0.02f);
+  EXPECT_EQ(world().Find("keeper"), nullptr);
 }

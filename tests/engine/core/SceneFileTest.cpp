@@ -217,3 +217,16 @@ TEST_F(BadAssetsTest, MissingOrBrokenBuildListsAreReported) {
   std::filesystem::remove_all(dir);
   EXPECT_THAT(Error(), HasSubstr("assets folder not found"));
 }
+
+// A destroy still waiting for the end of the frame when its scene is unloaded: the object
+// goes with the scene, and the wait list lets go of it before it is freed.
+TEST_F(CoreTest, AnObjectWaitingToBeDestroyedGoesWithItsScene) {
+  engine->scenes().LoadScene(0);
+  engine::Ref<engine::GameObject> spawn(engine::FindWithTag("Start"));
+  ASSERT_TRUE(spawn);
+  engine::Destroy(*spawn);
+  engine::Destroy(*spawn->GetComponent<Recorder>());
+  engine->scenes().LoadScene(1);
+  EXPECT_FALSE(spawn);
+  EXPECT_NO_THROW(engine->RunFrame(0.02f));
+}

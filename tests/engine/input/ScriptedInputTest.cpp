@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InputTestSupport.h"
+#include "engine/core/Application.h"
 #include "engine/core/ContentError.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -81,6 +82,41 @@ TEST_F(ScriptedInputTest, KeyIsDownOneFrameAndUpTheNext) {
   EXPECT_EQ(backs, 2);
 }
 
+// A pad button is down for one frame; B is the back key, the d-pad steers like the arrows.
+TEST_F(ScriptedInputTest, PadButtonsAreDownOneFrameAndBIsTheBackKey) {
+  Script(R"([{"at": 0, "pad": "A"}, {"at": 0.1, "pad": "B"}, {"at": 0.2, "pad": "DPadLeft"}])");
+  Frame();
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::A));
+  EXPECT_FALSE(Input::backKeyDown());
+  Frame();
+  EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::B));
+  EXPECT_TRUE(Input::backKeyDown());
+  Frame();
+  EXPECT_FALSE(Input::backKeyDown());
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1);
+  Frame();
+  EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::DpadLeft));
+}
+
+// Losing the focus lets go of what was held, as a real window's does.
+TEST_F(ScriptedInputTest, FocusEventsSetTheWindowsFocusAndLetGoOfHeldInput) {
+  Script(R"([
+    {"at": 0, "touch": {"id": 0, "phase": "began", "x": 10, "y": 10}},
+    {"at": 0.1, "focus": false},
+    {"at": 0.3, "focus": true}
+  ])");
+  Frame();
+  EXPECT_TRUE(Application::isFocused());
+  Frame();
+  EXPECT_FALSE(Application::isFocused());
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  Frame();
+  Frame();
+  EXPECT_TRUE(Application::isFocused());
+}
+
 TEST_F(ScriptedInputTest, AxisIsHeldUntilChangedAndNullHandsItBack) {
   Script(R"([
     {"at": 0, "axis": "Vertical", "value": 1},
@@ -141,6 +177,9 @@ TEST(ScriptedInputErrors, BrokenScriptsNameTheFileAndTheEvent) {
       {R"([{"at": 0, "touch": {"id": 0, "phase": "began", "x": 1}}])", "missing \"y\""},
       {R"([{"at": 0, "click": {"x": 1, "y": 2, "z": 3}}])", "unknown field"},
       {R"([{"at": 0, "press": ""}])", "button object name"},
+      {R"([{"at": 0, "pad": "Triangle"}])", "unknown gamepad button"},
+      {R"([{"at": 0, "pad": 1}])", "gamepad button name"},
+      {R"([{"at": 0, "focus": "no"}])", "true or false"},
       {R"(["Escape"])", "expected an object"},
   };
   for (const Case& c : cases) {

@@ -70,6 +70,21 @@ TEST_F(CameraMath, RenderTextureTargetsSetTheAspect) {
   EXPECT_TRUE(cam.CullsLayer(3));
 }
 
+// A portrait view keeps the width of a square one: a point at the square view's side edge
+// sits on the portrait view's side edge too, and projects back to where it was.
+TEST_F(CameraMath, PortraitViewsWidenToKeepTheSidesInView) {
+  auto& cam = e.world().CreateObject("Camera").AddComponent<engine::Camera>();
+  cam.fieldOfView = 50;
+  EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 50) << "landscape: as authored";
+  engine::Screen::Set(720, 1280);
+  const float halfWidth = std::tan(glm::radians(25.0f));  // at distance 1, the square view's half width
+  const Vec3 edge{halfWidth * 10, 0, 10};
+  EXPECT_NEAR(cam.WorldToScreenPoint(edge).x, 720, 0.5f);
+  EXPECT_NEAR(glm::length(cam.ScreenToWorldPoint(cam.WorldToScreenPoint(edge)) - edge), 0, 1e-3f);
+  cam.fitAspect = 0;
+  EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 50) << "switched off";
+}
+
 TEST_F(CameraMath, MainIsTheEnabledCameraTaggedMainCamera) {
   auto& other = e.world().CreateObject("Other").AddComponent<engine::Camera>();
   EXPECT_EQ(engine::Camera::main(), &other);

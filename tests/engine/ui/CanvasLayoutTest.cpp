@@ -31,6 +31,7 @@ TEST(CanvasScalerTest, ScalesFromTheReferenceResolution) {
       {{0, 0}, 0.5f, 1.0f},                                // no screen yet
   };
   CanvasScaler scaler;
+  scaler.safeSize = {0, 0};
   for (const Case& c : cases) {
     scaler.matchWidthOrHeight = c.match;
     EXPECT_NEAR(scaler.ScaleFor(c.screen), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
@@ -38,6 +39,29 @@ TEST(CanvasScalerTest, ScalesFromTheReferenceResolution) {
   scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
   scaler.scaleFactor = 1.5f;
   EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}), 1.5f);
+}
+
+// The safe box always fits: tall and ultra-wide screens scale down until it does, screens
+// of the reference's shape keep the matched factor.
+TEST(CanvasScalerTest, KeepsTheSafeSizeOnTheScreen) {
+  struct Case {
+    Vec2 screen;
+    float expected;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, 1.0f},
+      {{1280, 720}, 2.0f / 3.0f},
+      {{2340, 1080}, std::sqrt(2340.0f / 1920.0f)},  // the height still holds 960 units
+      {{2560, 1080}, 1080.0f / 960.0f},              // wider: the height is what limits
+      {{720, 1280}, 720.0f / 1200.0f},               // portrait: the width is what limits
+  };
+  CanvasScaler scaler;
+  for (const Case& c : cases) {
+    const float s = scaler.ScaleFor(c.screen);
+    EXPECT_NEAR(s, c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_GE(c.screen.x / s, scaler.safeSize.x - 1e-2f);
+    EXPECT_GE(c.screen.y / s, scaler.safeSize.y - 1e-2f);
+  }
 }
 
 class SmallScreenTest : public UiTest {

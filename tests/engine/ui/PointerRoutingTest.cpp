@@ -34,6 +34,29 @@ class PointerRoutingTest : public UiTest {
   int clicksA_ = 0, clicksB_ = 0;
 };
 
+// Canvases of the same sorting order draw in hierarchy order: later roots and later children
+// over earlier ones, whatever order they were enabled in.
+TEST_F(PointerRoutingTest, CanvasesOfOneSortingOrderFollowTheHierarchy) {
+  front_->sortingOrder = 0;
+  auto names = [] {
+    std::string out;
+    for (Canvas* c : Canvas::ActiveRootCanvases()) out += c->gameObject().name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "Back Front ");
+  GameObject& holder = world().CreateObject("Holder");
+  GameObject& first = world().CreateObject("First", &holder.transform());
+  GameObject& second = world().CreateObject("Second", &holder.transform());
+  second.AddComponent<Canvas>();  // enabled before its elder sibling
+  first.AddComponent<Canvas>();
+  EXPECT_EQ(names(), "Back Front First Second ");
+  back_->gameObject().SetActive(false);
+  back_->gameObject().SetActive(true);  // enabled last, still first in the hierarchy
+  EXPECT_EQ(names(), "Back Front First Second ");
+  back_->sortingOrder = 1;
+  EXPECT_EQ(names(), "Front First Second Back ");
+}
+
 TEST_F(PointerRoutingTest, TopmostShownInteractableTargetTakesTheClick) {
   EXPECT_EQ(TapCentre(), "B");
 
@@ -128,20 +151,10 @@ TEST_F(PointerRoutingTest, PressedButtonIsTinted) {
 
 TEST_F(PointerRoutingTest, DragOnAListScrollsItAndCancelsTheButtonsClick) {
   // A 400 x 300 viewport holding a 400 x 900 column of three buttons.
-  GameObject& view = MakeRect("View", back_->transform(), {400, 300}, {-600, 0});
-  view.AddComponent<Image>();
-  GameObject& content = MakeRect("Content", view.transform(), {0, 0});
-  auto& contentRect = *content.GetComponent<RectTransform>();
-  contentRect.anchorMin = {0, 1};
-  contentRect.anchorMax = {1, 1};
-  contentRect.pivot = {0.5f, 1};
-  content.AddComponent<VerticalLayoutGroup>();
-  content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   int clicks = 0;
-  for (int i = 0; i < 3; ++i) MakeButton("Item", content.transform(), {400, 300}, {0, 0}, &clicks);
-  auto& scroll = view.AddComponent<ScrollRect>();
-  scroll.content = contentRect;
-  scroll.inertia = false;
+  const ColumnList list = MakeColumnList(back_->transform(), {400, 300}, {-600, 0}, 300, 3, &clicks);
+  RectTransform& contentRect = *list.content;
+  ScrollRect& scroll = *list.scroll;
   Frame();
   const Vec2 start{360, 540};
   EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1.0f, 1e-4f);

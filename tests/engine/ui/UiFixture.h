@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTypes.h"
 
@@ -66,6 +69,34 @@ class UiTest : public ::testing::Test {
     auto& button = go.AddComponent<Button>();
     if (clicks) button.onClick.AddListener([clicks] { ++*clicks; });
     return button;
+  }
+
+  // A vertical scroll list without inertia: an image viewport of that size holding a column
+  // of `count` buttons of the viewport's width, laid out from the top.
+  struct ColumnList {
+    GameObject* view;
+    RectTransform* content;
+    ScrollRect* scroll;
+    std::vector<Button*> items;
+  };
+  ColumnList MakeColumnList(Transform& parent, Vec2 viewSize, Vec2 position, float itemHeight, int count,
+                            int* clicks = nullptr) {
+    ColumnList list{};
+    list.view = &MakeRect("View", parent, viewSize, position);
+    list.view->AddComponent<Image>();
+    GameObject& content = MakeRect("Content", list.view->transform(), {0, 0});
+    list.content = content.GetComponent<RectTransform>();
+    list.content->anchorMin = {0, 1};
+    list.content->anchorMax = {1, 1};
+    list.content->pivot = {0.5f, 1};
+    content.AddComponent<VerticalLayoutGroup>();
+    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < count; ++i)
+      list.items.push_back(&MakeButton("Item", content.transform(), {viewSize.x, itemHeight}, {0, 0}, clicks));
+    list.scroll = &list.view->AddComponent<ScrollRect>();
+    list.scroll->content = *list.content;
+    list.scroll->inertia = false;
+    return list;
   }
 
   // A tap: down and up at one screen position.

@@ -177,7 +177,7 @@ TEST_F(ElementPrefabTest, ThePlatformIsAKinematicGroundDeckWithItsSounds) {
 
 TEST_F(ElementPrefabTest, TheTeleporterPairSendsTheBallToTheOtherPadsFront) {
   auto& pair = Make("Teleporter");
-  ASSERT_EQ(pair.transform().childCount(), 2);
+  ASSERT_EQ(pair.transform().childCount(), 4) << "two pads and their feet";
   auto* a = pair.transform().GetChild(0)->gameObject().GetComponent<Elements::Teleporter::Teleporter>();
   auto* b = pair.transform().GetChild(1)->gameObject().GetComponent<Elements::Teleporter::Teleporter>();
   ASSERT_TRUE(a && b);

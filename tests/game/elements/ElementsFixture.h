@@ -42,8 +42,13 @@ class ElementsTest : public ::testing::Test {
   void Start(const std::string& assets) {
     engine::EngineOptions o;
     o.assets = assets;
-    o.fixedDeltaTime = kStep;
     o.seed = 11;
+    Start(o);
+  }
+  // An engine with these options, stepped at kStep.
+  void Start(engine::EngineOptions o) {
+    engine.reset();
+    o.fixedDeltaTime = kStep;
     engine = std::make_unique<engine::Engine>(o);
     engine::CreateRenderer(*engine, nullptr);
     engine::AudioOptions a;

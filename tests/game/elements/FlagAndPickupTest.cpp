@@ -12,6 +12,16 @@ class FlagTest : public ElementsTest {
     go.AddComponent<Objects::Flag>();
     return go;
   }
+  // How often a ball spawned now wins when it rolls into the flag.
+  int WinsOfANewBall() {
+    Player::PlayerController& ball = Ball({0, 0, -5});
+    int wins = 0;
+    ball.OnWin += [&] { ++wins; };
+    Frame();
+    ball.transform().SetPosition({0, 0, 0});
+    Frame();
+    return wins;
+  }
 };
 
 TEST_F(FlagTest, EveryEntryRaisesTheBallsWinEvent) {
@@ -53,7 +63,11 @@ TEST_F(FlagTest, WithNoBallNothingHappens) {
   Frame();
   ASSERT_FALSE(Player::PlayerController::Instance);
   visitor.transform().SetPosition({0, 0, 0});
-  EXPECT_NO_THROW(Frame());
+  Frame();
+
+  // The flag is left as it was: a ball spawned later wins at its first entry.
+  visitor.transform().SetPosition({0, 0, -5});
+  EXPECT_EQ(WinsOfANewBall(), 1);
 }
 
 TEST_F(FlagTest, ABallDestroyedWithItsLevelLeavesTheFlagHarmless) {
@@ -65,7 +79,12 @@ TEST_F(FlagTest, ABallDestroyedWithItsLevelLeavesTheFlagHarmless) {
   auto& visitor = FloatingSphere("Visitor", {0, 0, -5}, kPlayerLayer);
   Frame();
   visitor.transform().SetPosition({0, 0, 0});
-  EXPECT_NO_THROW(Frame());
+  Frame();
+  EXPECT_FALSE(Player::PlayerController::Instance);
+
+  // The next level's ball is the one that wins, once.
+  visitor.transform().SetPosition({0, 0, -5});
+  EXPECT_EQ(WinsOfANewBall(), 1);
 }
 
 TEST_F(ElementsTest, PickupFiresItsListAtEveryEntryOfAnything) {
@@ -95,8 +114,10 @@ TEST_F(ElementsTest, APickupWithAnEmptyListDoesNothing) {
   auto& a = FloatingSphere("A", {-5, 0, 0}, kPlayerLayer, 0.2f);
   Frame();
   a.transform().SetPosition({0, 0, 0});
-  EXPECT_NO_THROW(Frame());
+  Frame();
   EXPECT_TRUE(go.activeSelf());
+  EXPECT_TRUE(go.GetComponent<engine::Collider>()->enabled()) << "it stays a pickup";
+  EXPECT_TRUE(a.activeSelf());
 }
 
 }  // namespace

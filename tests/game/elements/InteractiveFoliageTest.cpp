@@ -75,7 +75,7 @@ TEST_F(FoliageTest, ABallThatIsGoneLeavesTheLastPosition) {
   player->transform().SetPosition({4, 0, 4});
   Frame();
   engine->world().DestroyImmediate(*player);
-  EXPECT_NO_THROW(Run(0.1f));
+  Run(0.1f);
   EXPECT_EQ(PlayerPos(), engine::Vec4(4, 0, 4, 0));
 }
 

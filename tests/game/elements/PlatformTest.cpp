@@ -153,6 +153,21 @@ TEST_F(PlatformTest, ItsSoundsMarkCreationLegStartsAndLegEnds) {
   EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(PlatformTest, TheMoveSoundStartsOverAfterItsOwnLength) {
+  Platform& p = MakePlatform({0, 0, 0}, {{1, 0, 0}, {0, 0, 0}}, true, true);
+  auto& player = *p.gameObject().GetComponent<Audio::SoundController>();
+  player.Sounds[0].Loop = false;  // 0.1 s, once
+  auto* source = p.gameObject().GetComponent<engine::AudioSource>();
+  double legStart = -1;
+  p.OnMoveStart += [&] { legStart = engine::Time::unscaledTime(); };
+  while (legStart < 0) Frame();
+  // Past the end of the first play, which began within a frame of the leg.
+  while (engine::Time::unscaledTime() - legStart < 0.13) Frame();
+  EXPECT_EQ(source->clip, move);
+  EXPECT_TRUE(source->isPlaying()) << "started over after its 0.1 s, so still heard";
+  EXPECT_LT(source->time(), 0.095f) << "from its beginning";
+}
+
 TEST_F(PlatformTest, ARiderTravelsAlongAndGetsItsOwnParentBack) {
   auto& holder = Object("Holder", {0, 0, 0});
   StaticBox("Floor", {0, -0.5f, -6}, {6, 1, 6}, kGroundLayer);

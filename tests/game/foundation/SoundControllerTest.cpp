@@ -150,6 +150,30 @@ TEST_F(SoundControllerTest, ASecondEntryCutsOffAPlayingLoop) {
   EXPECT_FALSE(c.AudioSource->isPlaying());
 }
 
+// The last level's refusal, then the press click: the click's own volume and pitch, set on the
+// source, leave the refusal sounding as it began, over the click.
+TEST_F(SoundControllerTest, AnEntryPlayedOverKeepsItsOwnVolumeAndPitch) {
+  SoundController& c = Controller();
+  const SoundData refusal{Sine(1, 0.4f), {0.5f, 0.5f}, {1, 1}, false};
+  const SoundData click{Sine(0.5f, 0), {2, 2}, {1.5f, 1.5f}, false};
+  c.Play(refusal);
+  Render(0.02);
+  const double asPlayed = Rms(Render(0.1));
+  c.AudioSource->Stop();
+  c.AudioSource->clip.reset();
+
+  c.PlayOver(&refusal);
+  Render(0.02);
+  EXPECT_NEAR(Rms(Render(0.1)) / asPlayed, 1.0, 0.02) << "at the entry's volume";
+  EXPECT_EQ(c.AudioSource->clip, nullptr) << "played over, not in place of, the current sound";
+
+  c.Play(click);
+  engine->RunFrame();
+  Render(0.05);
+  EXPECT_NEAR(Rms(Render(0.1)) / asPlayed, 1.0, 0.02) << "the click changed nothing";
+  c.PlayOver(nullptr);  // an absent entry plays nothing
+}
+
 TEST_F(SoundControllerTest, EntriesByPositionOrAtRandom) {
   SoundController& c = Controller();
   EXPECT_EQ(c.SoundAt(0), nullptr);

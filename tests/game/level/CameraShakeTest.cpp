@@ -79,9 +79,15 @@ TEST_F(CameraShakeTest, TraumaDecaysOnGameTimeAndFreezesAtTimeScaleZero) {
   EXPECT_EQ(shaker.transform().localRotation(), engine::Quat(1, 0, 0, 0));
 }
 
+// Nothing is kept from it: a shaker made afterwards starts at rest.
 TEST(CameraShakeWithoutShaker, ShakeDoesNothing) {
   engine::Engine e(gametest::FixtureOptions());
-  EXPECT_NO_THROW(CameraShake::Shake(0.5f, 1.0f));
+  Game::RegisterGameTypes(e);
+  CameraShake::Shake(0.5f, 1.0f);
+  auto& shaker = e.world().CreateObject("Shaker").AddComponent<CameraShake>();
+  e.RunFrame(0.1f);
+  EXPECT_FLOAT_EQ(shaker.trauma(), 0.0f);
+  EXPECT_EQ(shaker.transform().localPosition(), engine::Vec3(0));
 }
 
 }  // namespace

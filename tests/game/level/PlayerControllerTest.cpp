@@ -35,6 +35,37 @@ TEST_F(PlayerControllerTest, DragBrakesWithoutInputAndLetsGoAtFullSteering) {
   EXPECT_NEAR(body->velocity().x, 0, 0.05f);
 }
 
+// Off the ground the drag eases towards DragClamp.y over DragFallSmoothTime, whatever the
+// steering: a ball that leaves an edge rolls on freely.
+TEST_F(PlayerControllerTest, InTheAirTheDragEasesTowardsItsAirValueOverTheFallTime) {
+  ball->DragClamp = {5, 1.5f};
+  for (const float steering : {0.0f, 1.0f}) {
+    SCOPED_TRACE(steering);
+    body->useGravity = true;
+    body->transform().SetPosition({0, 0.5f, 0});
+    engine::Input::SetVirtualAxis("Vertical", 0);
+    Run(3.0f);  // braked on the ground, the smoothing at rest
+    ASSERT_TRUE(ball->isGrounded());
+    ASSERT_NEAR(body->drag, 5, 0.01f);
+
+    body->useGravity = false;
+    body->SetVelocity(engine::Vec3(0));
+    body->transform().SetPosition({0, 6, 0});
+    engine::Input::SetVirtualAxis("Vertical", steering);
+    float expected = body->drag, velocity = 0;
+    for (int frame = 0; frame < 20; ++frame) {  // 0.4 s
+      Frame(0.02f);
+      ASSERT_FALSE(ball->isGrounded());
+      expected = engine::math::SmoothDamp(expected, 1.5f, velocity, ball->DragFallSmoothTime, 0.02f,
+                                          Player::PlayerController::MAX_VELOCITY);
+    }
+    EXPECT_NEAR(body->drag, expected, 0.02f);
+    EXPECT_LT(body->drag, 3.2f) << "most of the way within the fall time";
+    Run(2.0f);
+    EXPECT_NEAR(body->drag, 1.5f, 0.02f);
+  }
+}
+
 TEST_F(PlayerControllerTest, AnyInputGivesTheFullForce) {
   engine::Input::SetVirtualAxis("Horizontal", 0.1f);
   Run(0.5f);

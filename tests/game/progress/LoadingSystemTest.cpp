@@ -111,6 +111,15 @@ TEST_F(LoadingSystemTest, TheCoverComesDownStopsForTheLoadAndLeavesDownwardsThen
   EXPECT_TRUE(system->goDown());
 }
 
+// The load decides what the cover says on its way out: the finished load, at 100%.
+TEST_F(LoadingSystemTest, TheCoverLeavesShowingTheFinishedLoad) {
+  system->LoadScene(0);
+  for (int i = 0; i < 100 && CoverPosition().y >= 0; ++i) engine->RunFrame(0.1f);
+  ASSERT_LT(CoverPosition().y, 0) << "the cover is on its way out";
+  EXPECT_EQ(system->Loading.TextLoadProgress->text, "Loading 100%\n[0] - Menu");
+  EXPECT_FLOAT_EQ(system->Loading.SliderLoadProgress->value(), 1);
+}
+
 TEST_F(LoadingSystemTest, ASecondLoadWhileCoveringStartsAgainFromTheSameSide) {
   system->LoadScene(0);
   for (int i = 0; i < 3; ++i) engine->RunFrame(0.1f);

@@ -1,0 +1,192 @@
+#include "bench/figures/Measure.h"
+
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+
+#include "AllocationCounter.h"
+#include "app/GameRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/QualitySettings.h"
+#include "game/level/PlayerController.h"
+#include "integration/HeadlessRunOptions.h"
+
+extern char** environ;
+
+namespace figures {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Frames of play before the timing starts: the camera settles, the glyphs are drawn once.
+constexpr int kWarmUp = 90;
+
+fs::path FreshData(const Setup& s, const std::string& name, int preset = -1) {
+  const fs::path dir = s.scratch / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // A benchmark picks its preset the way a player does: through the preferences file.
+  if (preset >= 0) std::ofstream(dir / "prefs.json") << "{\"Preset\": " << preset << "}";
+  return dir;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+  return v[k];
+}
+
+bool BallInPlay() { return static_cast<bool>(Player::PlayerController::Instance); }
+
+// Runs frames until the ball is in play; false when the run ended first.
+bool UntilBall(app::GameRun& run) {
+  while (!BallInPlay())
+    if (!run.Frame()) return false;
+  return true;
+}
+
+void Simulate(const Setup& s, LevelFigures& out) {
+  app::Options o = runtest::HeadlessRunOptions(FreshData(s, "simulate"));
+  o.level = out.level;
+  o.autopilot = true;
+  o.frames = 7200;
+  const auto start = Clock::now();
+  app::GameRun run(o);
+  out.name = run.engine().scenes().PathOf(out.level);
+  UntilBall(run);
+  const double startUp = Seconds(start);
+  out.levelLoadSeconds = startUp;
+  const double gameAtBall = run.engine().clock().unscaledTime;
+  const auto loop = Clock::now();
+  std::uint64_t allocations = 0;
+  int frames = 0;
+  for (bool going = true; going;) {
+    const auto before = bench::Allocations();
+    going = run.Frame();
+    if (++frames > kWarmUp) allocations += bench::Allocations() - before;
+  }
+  const double loopSeconds = Seconds(loop);
+  const double game = run.engine().clock().unscaledTime;
+  out.simulationSpeed = loopSeconds > 0 ? (game - gameAtBall) / loopSeconds : 0;
+  out.simulationWithStartUp = (game) / (loopSeconds + startUp);
+  out.won = run.session().result() == app::AttemptResult::Won;
+  out.allocationsNoRender = frames > kWarmUp ? static_cast<double>(allocations) / (frames - kWarmUp) : 0;
+}
+
+app::Options DrawingOptions(const Setup& s, const fs::path& data, int level, int width, int height) {
+  app::Options o = runtest::HeadlessRunOptions(data);
+  o.noRender = false;
+  o.headless = !s.windowed;  // frames of 1/60 s of game time either way: the same play each round
+  o.width = width;
+  o.height = height;
+  o.level = level;
+  o.autopilot = true;
+  return o;
+}
+
+FrameTimes TimeFrames(const Setup& s, LevelFigures& level, int preset, int width, int height, std::string& renderer) {
+  FrameTimes t;
+  t.preset = engine::QualitySettings::preset(preset).name;
+  t.width = width;
+  t.height = height;
+  app::GameRun run(DrawingOptions(s, FreshData(s, "frames", preset), level.level, width, height));
+  if (!UntilBall(run)) throw std::runtime_error("level " + std::to_string(level.level) + " ended before the ball was in play");
+  if (renderer.empty())
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = name;
+  for (int i = 0; i < kWarmUp && run.Frame(); ++i) {
+  }
+  std::vector<double> ms;
+  std::uint64_t allocations = 0;
+  for (int i = 0; i < s.frames; ++i) {
+    const auto before = bench::Allocations();
+    const auto frameStart = Clock::now();
+    if (!run.Frame()) break;
+    ms.push_back(Seconds(frameStart) * 1000.0);
+    allocations += bench::Allocations() - before;
+  }
+  t.medianMs = Percentile(ms, 0.5);
+  t.p95Ms = Percentile(ms, 0.95);
+  t.allocationsPerFrame = ms.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(ms.size());
+  return t;
+}
+
+struct Child {
+  double seconds = 0;
+  double peakMiB = 0;
+  int status = -1;
+};
+
+// The game in a process of its own: its wall time and its peak resident memory.
+Child RunGame(const Setup& s, std::vector<std::string> args) {
+  if (!s.windowed) args.insert(args.begin(), "--headless");
+  args.insert(args.begin(), s.game.string());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&files);
+    throw std::runtime_error("cannot start " + s.game.string());
+  }
+  posix_spawn_file_actions_destroy(&files);
+  Child c;
+  rusage usage{};
+  wait4(pid, &c.status, 0, &usage);
+  c.seconds = Seconds(start);
+  c.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return c;
+}
+
+}  // namespace
+
+Figures MeasureAll(const Setup& s) {
+  Figures f;
+  int levels = 0;
+  {
+    app::GameRun probe(runtest::HeadlessRunOptions(FreshData(s, "probe")));
+    levels = probe.engine().scenes().sceneCountInBuildSettings() - 1;
+  }
+  // The best of three: the machine is shared, and the first run warms the file cache.
+  f.launchToFirstFrameSeconds = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const Child c = RunGame(s, {"--frames", "1", "--screen", "800x600", "--data-dir", FreshData(s, "launch").string()});
+    if (c.status != 0) throw std::runtime_error("the game did not start");
+    f.launchToFirstFrameSeconds = std::min(f.launchToFirstFrameSeconds, c.seconds);
+  }
+  // The runs in processes of their own go first: a child's peak memory counts this process's
+  // size at the moment it was started, which is small only before the drawing runs.
+  for (int level = 1; level <= levels; ++level) {
+    LevelFigures l;
+    l.level = level;
+    const Child c = RunGame(s, {"--level", std::to_string(level), "--autopilot", "--frames", "3000", "--screen", "800x600",
+                                "--data-dir", FreshData(s, "memory", 0).string()});
+    l.peakMiB = c.peakMiB;
+    f.levels.push_back(std::move(l));
+  }
+  const int presets = engine::QualitySettings::count();
+  for (LevelFigures& l : f.levels) {
+    Simulate(s, l);
+    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 720}})
+      for (int p = 0; p < presets; ++p) l.frames.push_back(TimeFrames(s, l, p, w, h, f.renderer));
+  }
+  return f;
+}
+
+}  // namespace figures

@@ -1,0 +1,46 @@
+#pragma once
+// The figures `make bench` reports, each measured on whole runs of the real game.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace figures {
+
+struct Setup {
+  std::filesystem::path game;     // the ferrolune executable, for the runs in a process of their own
+  std::filesystem::path scratch;  // data folders go under it
+  bool windowed = false;          // a real window (DISPLAY) rather than the offscreen driver
+  int frames = 360;               // frames timed per preset and size
+};
+
+struct FrameTimes {
+  std::string preset;
+  int width = 0, height = 0;
+  double medianMs = 0, p95Ms = 0;
+  double allocationsPerFrame = 0;  // heap allocations per frame of steady play
+};
+
+struct LevelFigures {
+  int level = 0;
+  std::string name;
+  double simulationSpeed = 0;        // game seconds per wall second of the frame loop, nothing drawn
+  double simulationWithStartUp = 0;  // the same with the start-up counted
+  bool won = false;                  // the autopilot's run without drawing
+  double allocationsNoRender = 0;    // per frame of steady play, nothing drawn
+  double levelLoadSeconds = 0;       // from the start of the run until the ball is in play, nothing drawn
+  std::vector<FrameTimes> frames;
+  double peakMiB = 0;                // a whole autopilot run in a process of its own, Low, 800 x 600
+};
+
+struct Figures {
+  std::string renderer;  // GL_RENDERER of the drawing runs
+  double launchToFirstFrameSeconds = 0;
+  std::vector<LevelFigures> levels;
+};
+
+// Every level of the build, in build order.
+Figures MeasureAll(const Setup& setup);
+
+}  // namespace figures

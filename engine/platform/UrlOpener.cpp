@@ -1,0 +1,60 @@
+#include "engine/platform/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Application.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+std::string& LastOpened() {
+  static std::string last;
+  return last;
+}
+
+bool HasScheme(std::string_view url, std::string_view scheme) {
+  if (url.size() <= scheme.size() + 3) return false;
+  for (std::size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  return url.substr(scheme.size(), 3) == "://";
+}
+
+// The browser gets the address as its one argument, never through a shell.
+bool Launch(const std::string& url) {
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace
+
+bool UrlOpener::IsAllowed(std::string_view url) {
+  const bool printable = std::all_of(url.begin(), url.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u != 0x7F;
+  });
+  return printable && (HasScheme(url, "http") || HasScheme(url, "https") || HasScheme(url, "file"));
+}
+
+bool UrlOpener::Open(const std::string& url) {
+  if (!IsAllowed(url)) return false;
+  LastOpened() = url;
+  if (Application::isHeadless()) return true;
+  return Launch(url);
+}
+
+const std::string& UrlOpener::lastOpened() { return LastOpened(); }
+
+}  // namespace engine

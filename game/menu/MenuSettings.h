@@ -1,0 +1,23 @@
+#pragma once
+// The settings window: its return button and back action. The widgets belong to GUISettings.
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "game/menu/GUIBase.h"
+#include "game/menu/IReturnable.h"
+
+namespace GUI::Menu {
+
+class MenuSettings : public GUIBase, public IReturnable {
+ public:
+  engine::Ref<engine::Button> Return;
+
+  void Initialize() override;
+
+  static void Describe(engine::RecordFields<MenuSettings>& f) {
+    DescribeBase(f);
+    f.Field("Return", &MenuSettings::Return);
+  }
+};
+
+}  // namespace GUI::Menu

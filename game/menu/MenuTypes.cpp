@@ -1,0 +1,36 @@
+#include "game/menu/MenuTypes.h"
+
+#include "engine/core/Registry.h"
+#include "game/menu/ConfirmationDialog.h"
+#include "game/menu/GUISettings.h"
+#include "game/menu/MenuShopItem.h"
+#include "game/menu/MenuSystem.h"
+
+namespace Game {
+
+void RegisterMenuTypes(engine::Registry& registry) {
+  using namespace GUI::Menu;
+  registry.Register<MenuSystem>("MenuSystem")
+      .Field("Main", &MenuSystem::Main)
+      .Field("LevelSelect", &MenuSystem::LevelSelect)
+      .Field("Settings", &MenuSystem::Settings)
+      .Field("Shop", &MenuSystem::Shop)
+      .Field("Info", &MenuSystem::Info)
+      .Field("PressAnimationCurve", &MenuSystem::PressAnimationCurve)
+      .Field("PressAnimationDuration", &MenuSystem::PressAnimationDuration)
+      .Field("CurrentActiveWindow", &MenuSystem::CurrentActiveWindow)
+      .Field("LastActiveWindow", &MenuSystem::LastActiveWindow);
+  registry.Register<ConfirmationDialog>("ConfirmationDialog")
+      .Field("Canvas", &ConfirmationDialog::Canvas)
+      .Field("DialogText", &ConfirmationDialog::DialogText)
+      .Field("Container", &ConfirmationDialog::Container)
+      .Field("ButtonPrefab", &ConfirmationDialog::ButtonPrefab)
+      .Method("HideDialog", &ConfirmationDialog::HideDialog);
+  registry.Register<GUISettings>("GUISettings")
+      .Field("Audio", &GUISettings::Audio)
+      .Field("Graphics", &GUISettings::Graphics)
+      .Field("Save", &GUISettings::Save);
+  registry.Register<MenuShopItem>("MenuShopItem").Field("Index", &MenuShopItem::Index).Field("Object", &MenuShopItem::Object);
+}
+
+}  // namespace Game

@@ -1,0 +1,184 @@
+// Every window of the menu and of a level, laid out on the screens players have, from a tall
+// phone to an ultra-wide monitor: nothing leaves the screen, no texts overlap, every text
+// reads against what is behind it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameRunFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/LayoutCheck.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ingame/GameGUISystem.h"
+#include "game/level/GameManager.h"
+#include "game/level/PlayerController.h"
+#include "game/progress/LoadingSystem.h"
+
+using namespace runtest;
+
+namespace {
+
+struct ScreenSize {
+  int width, height;
+};
+constexpr ScreenSize kScreens[] = {{720, 1280}, {1024, 768}, {1280, 720}, {1920, 1080}, {2340, 1080}};
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += "  " + l + "\n";
+  return s;
+}
+
+// One canvas at every size; the screen the run renders at is put back afterwards.
+std::vector<std::string> CheckAtEverySize(const engine::Canvas& canvas) {
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  std::vector<std::string> problems;
+  for (const ScreenSize& s : kScreens) {
+    engine::Screen::Set(s.width, s.height);
+    engine::ui::LayoutCanvases();  // lists filled at run time take their places at this size
+    for (const std::string& p : engine::ui::CheckLayout(canvas))
+      problems.push_back(std::to_string(s.width) + "x" + std::to_string(s.height) + ": " + p);
+  }
+  engine::Screen::Set(w, h);
+  return problems;
+}
+
+// Every root canvas of the world, shown in turn; windows that slide are checked at rest.
+std::vector<std::string> CheckEveryCanvas(engine::World& world) {
+  std::vector<engine::RectTransform*> slides;
+  if (const auto& loading = System::LoadingSystem::Instance) slides.push_back(loading->Loading.Base.Get());
+  std::vector<std::pair<engine::Transform*, engine::Vec3>> moved;
+  for (engine::RectTransform* base : slides)
+    if (base) moved.emplace_back(&base->transform(), base->transform().localPosition());
+  for (auto& [t, at] : moved) t->SetLocalPosition(engine::Vec3(0));
+
+  std::vector<std::string> problems;
+  const std::vector<engine::Transform*> roots = world.Roots();
+  for (engine::Transform* root : roots)
+    for (engine::Canvas* canvas : root->gameObject().GetComponentsInChildren<engine::Canvas>(true)) {
+      if (!canvas->isRootCanvas()) continue;
+      engine::GameObject& go = canvas->gameObject();
+      const bool active = go.activeSelf(), enabled = canvas->enabled();
+      go.SetActive(true);
+      canvas->SetEnabled(true);
+      for (std::string& p : CheckAtEverySize(*canvas)) problems.push_back(std::move(p));
+      canvas->SetEnabled(enabled);
+      go.SetActive(active);
+    }
+  for (auto& [t, at] : moved) t->SetLocalPosition(at);
+  return problems;
+}
+
+class LayoutCheckTest : public GameRunTest {
+ protected:
+  void StartLevel() {
+    app::Options o = Options();
+    o.level = 1;
+    o.frames = 100000;
+    Start(o);
+    while (!GUI::Game::GameGUISystem::Instance || LoadingCover().enabled()) ASSERT_TRUE(run->Frame());
+  }
+  static engine::Canvas& LoadingCover() { return *System::LoadingSystem::Instance->Loading.CanvasObj; }
+  void Seconds(double s) { ASSERT_TRUE(Frames(static_cast<int>(s * 60) + 1)); }
+};
+
+}  // namespace
+
+TEST_F(LayoutCheckTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
+  app::Options o = Options();
+  o.frames = 100000;
+  Start(o);
+  Seconds(2);
+  const auto problems = CheckEveryCanvas(run->engine().world());
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_F(LayoutCheckTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
+  StartLevel();
+  auto problems = CheckEveryCanvas(run->engine().world());
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+
+  // The win window with its result typed out in full, the exit confirmation over it.
+  auto& manager = *System::GameManager::Instance;
+  manager.Points = 1234;
+  manager.StartTime = {engine::Time::Now().seconds - 754.25};
+  Player::PlayerController::Instance->OnWin.Invoke();
+  Seconds(4);
+  auto& gui = *GUI::Game::GameGUISystem::Instance;
+  problems = CheckAtEverySize(*gui.Win.CanvasObj);
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+
+  // The loading cover at rest, with the text of a real load.
+  System::LoadingSystem::Instance->Restart();
+  while (LoadingCover().enabled() &&
+         System::LoadingSystem::Instance->Loading.Base->transform().localPosition() != engine::Vec3(0))
+    ASSERT_TRUE(run->Frame());
+  EXPECT_FALSE(System::LoadingSystem::Instance->Loading.TextLoadProgress->text.empty());
+  problems = CheckAtEverySize(LoadingCover());
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_F(LayoutCheckTest, TheAdvertCardFitsAndReads) {
+  StartLevel();
+  auto prefab = run->engine().resources().Load<engine::Prefab>("prefabs/AdvertCard.prefab");
+  engine::GameObject& card = engine::Instantiate(*prefab);
+  const auto problems = CheckAtEverySize(*card.GetComponent<engine::Canvas>());
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// The check sees what players saw before the canvases kept their safe box: at 720x1280 the
+// advert card and the win panel ran off the screen's sides.
+TEST_F(LayoutCheckTest, FailsOnThePortraitLayoutOfCanvasesWithoutASafeBox) {
+  StartLevel();
+  auto prefab = run->engine().resources().Load<engine::Prefab>("prefabs/AdvertCard.prefab");
+  engine::GameObject& card = engine::Instantiate(*prefab);
+  card.GetComponent<engine::CanvasScaler>()->safeSize = {0, 0};
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  engine::Screen::Set(720, 1280);
+  const auto problems = engine::ui::CheckLayout(*card.GetComponent<engine::Canvas>());
+  engine::Screen::Set(w, h);
+  ASSERT_FALSE(problems.empty());
+  EXPECT_NE(problems.front().find("AdvertCard/Panel leaves the screen"), std::string::npos) << Join(problems);
+}
+
+// A hint board's words read against the board behind them (large text: 3:1), in every level.
+TEST_F(LayoutCheckTest, HintBoardsReadAgainstTheirBoards) {
+  int boards = 0;
+  for (int level = 1; level <= BuildLevelCount(); ++level) {
+    app::Options o = Options();
+    o.level = level;
+    o.frames = 100000;
+    Start(o);
+    while (run->engine().scenes().activeScene().buildIndex != level) ASSERT_TRUE(run->Frame());
+    for (engine::Transform* root : run->engine().world().Roots())
+      for (engine::WorldText* text : root->gameObject().GetComponentsInChildren<engine::WorldText>(true)) {
+        const engine::Transform* sign = text->transform().parent();
+        const auto* board = sign ? sign->Find("Board") : nullptr;
+        const auto* look = board ? board->gameObject().GetComponent<engine::Renderer>() : nullptr;
+        if (!look || !look->sharedMaterial()) continue;
+        ++boards;
+        const engine::Color back = look->sharedMaterial()->color();
+        const float contrast = engine::ui::ContrastRatio(
+            engine::ui::RelativeLuminance(text->color.r, text->color.g, text->color.b),
+            engine::ui::RelativeLuminance(back.r, back.g, back.b));
+        EXPECT_GE(contrast, 3.0f) << "level " << level << ": \"" << text->text << "\"";
+      }
+  }
+  EXPECT_GT(boards, 0);
+}

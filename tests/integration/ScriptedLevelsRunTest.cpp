@@ -1,0 +1,210 @@
+// The scripted levels on the real scenes, as the executable runs them: the ending's portal,
+// texts and gates, the teleporter grid on the seed, and the minimap in the HUD.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameRunFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/WorldText.h"
+#include "game/ingame/GameGUISystem.h"
+#include "game/level/GameManager.h"
+#include "game/level/MinimapSystem.h"
+#include "game/level/PlayerController.h"
+#include "game/levels/Level10EndText.h"
+#include "game/levels/Level10EndingController.h"
+#include "game/levels/Level12Spawner.h"
+#include "game/progress/LoadingSystem.h"
+#include "game/progress/SaveFileDecoder.h"
+
+using namespace runtest;
+
+namespace {
+
+constexpr const char* kEnding = "scenes/levels/Level 10.scene";
+constexpr const char* kGrid = "scenes/levels/Bonus/Level 12.scene";
+
+class ScriptedLevelsRunTest : public GameRunTest {
+ protected:
+  // The level at this path, played until its ball rolls; its build index. Drawn only when a
+  // test looks at pictures.
+  int StartLevel(const std::string& path, std::uint64_t seed = 0, bool autopilot = false, bool drawn = false) {
+    const int index = BuildIndexOf(path);
+    EXPECT_GT(index, 0) << path << " is not in the build";
+    app::Options o = Options();
+    o.level = index;
+    o.seed = seed;
+    o.autopilot = autopilot;
+    o.noRender = !drawn;
+    o.frames = 20000;
+    Start(o);
+    while (!Player::PlayerController::Instance || engine::Time::timeScale() != 1.0f)
+      if (!run->Frame()) break;
+    return index;
+  }
+  template <class T>
+  T& The() {
+    T* found = run->engine().world().FindObjectOfType<T>();
+    if (!found) throw std::runtime_error("not in the scene");
+    return *found;
+  }
+  engine::GameObject& Named(const std::string& name) {
+    engine::GameObject* found = run->engine().world().Find(name);
+    if (!found) throw std::runtime_error(name + " is not in the scene");
+    return *found;
+  }
+  Player::PlayerController& Ball() { return *Player::PlayerController::Instance; }
+  // Puts the ball into the portal and plays until it has arrived in the ending area.
+  void Teleport() {
+    Ball().transform().SetPosition(Named("Portal").transform().position() + engine::Vec3(0, 0.5f, 0));
+    while (!Ball().HasWon) ASSERT_TRUE(run->Frame());
+  }
+};
+
+TEST_F(ScriptedLevelsRunTest, ThePortalRecordsTheWinAndTheEndingCountsOn) {
+  savetest::WriteFile(data / "save.dat", savetest::EncodeSaveText(R"({"TotalTime": 3909.7, "TotalPoints": 100})"));
+  const int level = StartLevel(kEnding, 0, true);
+  while (!Ball().HasWon) ASSERT_TRUE(run->Frame());
+  const int points = System::GameManager::Instance->Points;
+  EXPECT_GT(points, 0) << "the path has gems";
+
+  auto& controller = The<Scenes::Levels::Level10EndingController>();
+  for (const auto& object : controller.World) EXPECT_FALSE(object->activeSelf());
+  for (const auto& object : controller.Ending) EXPECT_TRUE(object->activeSelf());
+  const engine::Vec3 arrival = Named("Arrival").transform().position();
+  const engine::Vec3 at = Ball().transform().position();
+  EXPECT_NEAR(at.x, arrival.x, 1e-3);
+  EXPECT_NEAR(at.z, arrival.z, 1e-3);
+  EXPECT_NEAR(at.y, arrival.y, 0.1);
+
+  const auto save = savetest::DecodeSaveFile(data / "save.dat");
+  const auto& entry = save.record.at("LevelDataArray").at(static_cast<std::size_t>(level));
+  EXPECT_EQ(entry.at("Points"), points);
+  EXPECT_TRUE(save.record.at("LevelDataArray").at(static_cast<std::size_t>(level) + 1).at("Unlocked").get<bool>());
+  const double totalTime = save.record.at("TotalTime");
+  const int totalPoints = save.record.at("TotalPoints");
+  EXPECT_GT(totalTime, 3909.7);
+  EXPECT_EQ(totalPoints, 100 + points);
+
+  auto& texts = The<Scenes::Levels::Level10EndText>();
+  const std::string authoredTime = texts.TextTimePlayed->text;
+  const std::string authoredPoints = texts.TextPointsCollected->text;
+  const std::string next = std::filesystem::path(run->engine().scenes().PathOf(level + 1)).stem().string();
+  EXPECT_EQ(texts.TextContinueLevelName->text, "Continue to " + next);
+  Frames(50);
+  EXPECT_EQ(texts.TextTimePlayed->text, authoredTime);
+  Frames(12);
+  const auto seconds = static_cast<std::int64_t>(totalTime);
+  EXPECT_EQ(texts.TextTimePlayed->text, Scenes::Levels::Level10EndText::TimePlayedText(seconds));
+  Frames(60);
+  EXPECT_EQ(texts.TextTimePlayed->text, Scenes::Levels::Level10EndText::TimePlayedText(seconds + 1));
+
+  // A gem of the ending area: the attempt's points are in the saved total once.
+  EXPECT_EQ(texts.TextPointsCollected->text, authoredPoints);
+  Ball().OnReceivePoint.Invoke(1);
+  EXPECT_EQ(texts.TextPointsCollected->text, "Total points: " + std::to_string(totalPoints + 1));
+}
+
+TEST_F(ScriptedLevelsRunTest, ASecondArrivalIsMovedAsWellAndSavesTheResultAgain) {
+  StartLevel(kEnding);
+  Teleport();
+  const std::string saved = savetest::ReadFile(data / "save.dat");
+
+  // The world back, and something else rolling into the portal.
+  auto& controller = The<Scenes::Levels::Level10EndingController>();
+  for (const auto& object : controller.World) object->SetActive(true);
+  auto& visitor = run->engine().world().CreateObject("Visitor");
+  visitor.transform().SetPosition(Named("Portal").transform().position() + engine::Vec3(0, 0.5f, -1.5f));
+  visitor.AddComponent<engine::SphereCollider>().radius = 0.3f;
+  visitor.AddComponent<engine::Rigidbody>().SetVelocity({0, 0, 6});
+  const engine::Vec3 arrival = Named("Arrival").transform().position();
+  Frames(40);
+  EXPECT_NEAR(visitor.transform().position().x, arrival.x, 1e-3);
+  EXPECT_NEAR(visitor.transform().position().z, arrival.z, 0.3);
+  EXPECT_NE(savetest::ReadFile(data / "save.dat"), saved);
+  for (const auto& object : controller.World) EXPECT_FALSE(object->activeSelf());
+}
+
+TEST_F(ScriptedLevelsRunTest, TheGatesLeadToTheMenuThisLevelAndTheNext) {
+  struct Case {
+    const char* gate;
+    int offset;  // from this level; -1 for the menu
+  };
+  for (const Case test : {Case{"Gate Menu", -1}, Case{"Gate Replay", 0}, Case{"Gate Continue", 1}}) {
+    const int level = StartLevel(kEnding);
+    Teleport();
+    Frames(5);
+    ASSERT_EQ(System::LoadingSystem::CurrentScene, level);
+    ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+    Ball().transform().SetPosition(Named(test.gate).transform().position());
+    Frames(3);
+    EXPECT_EQ(System::LoadingSystem::CurrentScene, test.offset < 0 ? 0 : level + test.offset) << test.gate;
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << test.gate << ": the cover comes in";
+  }
+}
+
+TEST_F(ScriptedLevelsRunTest, TheSameSeedLaysOutTheSameGridAnotherSeedAnother) {
+  const auto layout = [this](std::uint64_t seed) {
+    StartLevel(kGrid, seed);
+    std::vector<std::string> pads;
+    for (auto& row : The<Scenes::Levels::Level12Spawner>().Teleporters)
+      for (auto& pad : row) {
+        const engine::Vec3 to = pad->Destination->transform().position();
+        const auto& face = *pad->transform().GetChild(1)->gameObject().GetComponent<engine::Renderer>();
+        const engine::Color c = face.sharedMaterial()->GetColor(Scenes::Levels::Level12Spawner::Color());
+        pads.push_back(std::to_string(std::lround(to.x / 2.5f)) + "," + std::to_string(std::lround(to.z / 2.5f)) + " " +
+                       std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
+      }
+    return pads;
+  };
+  const auto first = layout(5);
+  ASSERT_EQ(first.size(), 100u);
+  EXPECT_EQ(layout(5), first);
+  EXPECT_NE(layout(6), first);
+}
+
+TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt) {
+  StartLevel(kGrid, 0, false, true);
+  Frames(75);  // the ball is looked for a second after the start
+  auto& map = The<Minimap::MinimapSystem>();
+  ASSERT_TRUE(map.tracking());
+  auto& hud = GUI::Game::GameGUISystem::Instance->Main;
+  EXPECT_TRUE(hud.PanelMinimap->activeInHierarchy());
+  ASSERT_EQ(hud.ImageMinimap->texture, map.picture());
+  const engine::Texture& picture = *map.picture();
+  ASSERT_EQ(picture.width(), 256);
+  // A real view of the level: the floor and the pads, not one flat colour.
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < 256; y += 8)
+    for (int x = 0; x < 256; x += 8) {
+      const engine::Color c = picture.GetPixel(x, y);
+      colours.insert(static_cast<std::uint32_t>(c.r * 15) << 8 | static_cast<std::uint32_t>(c.g * 15) << 4 |
+                     static_cast<std::uint32_t>(c.b * 15));
+    }
+  EXPECT_GT(colours.size(), 8u);
+
+  // The marker stands over the ball's place on the picture.
+  const engine::Vec2 marker = hud.ImageMinimapPlayer->anchoredPosition();
+  const engine::Vec2 expected = map.MarkerPosition(Ball().transform().position());
+  EXPECT_NEAR(marker.x, expected.x, 2.0);
+  EXPECT_NEAR(marker.y, expected.y, 2.0);
+  EXPECT_GT(marker.x, 0);
+  EXPECT_LT(marker.x, 224);
+  EXPECT_GT(marker.y, 0);
+  EXPECT_LT(marker.y, 224);
+}
+
+}  // namespace
