@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1
   clang libclang-rt-14-dev
+  xdg-utils
 )
 
 missing=()
