@@ -99,7 +99,7 @@ struct Codec<E> {
       if constexpr (EnumNames<E>::defined) {
         const std::int64_t n = j.get<std::int64_t>();
         if (j.is_number_unsigned() || n < 0 || n >= static_cast<std::int64_t>(std::size(EnumNames<E>::names)))
-          c.Fail("expected a value from 0 to " + std::to_string(std::size(EnumNames<E>::names) - 1));
+          c.Fail(j.dump() + " is not a value from 0 to " + std::to_string(std::size(EnumNames<E>::names) - 1));
         Accept(static_cast<E>(n), v, c);
       } else {
         v = static_cast<E>(j.get<int>());
