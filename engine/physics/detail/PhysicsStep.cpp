@@ -155,16 +155,10 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
   // Bullet wakes what touches a moving kinematic body only while the contact lasts, and
   // never for a static collider moved by code; a body resting on something that moves away
   // would otherwise hang asleep in the air.
-  // Bullet releases the predictive contacts of its swept (CCD) bodies only at the next step,
-  // so a manifold may still name a body removed since (a gem switched off in a collision
-  // callback): only objects still in the world are touched, by address first.
-  const btCollisionObjectArray& inWorld = world_->getCollisionObjectArray();
-  std::vector<const btCollisionObject*> live(static_cast<std::size_t>(inWorld.size()));
-  for (int i = 0; i < inWorld.size(); ++i) live[static_cast<std::size_t>(i)] = inWorld[i];
-  std::sort(live.begin(), live.end());
-  const auto wake = [&live](const btCollisionObject* o) {
-    if (!std::binary_search(live.begin(), live.end(), o) || o->isStaticOrKinematicObject()) return;
-    const_cast<btCollisionObject*>(o)->activate(true);
+  // A body leaving the world takes its speculative contacts with it (ForgetSpeculativeContacts),
+  // so every manifold here names bodies still in the world.
+  const auto wake = [](const btCollisionObject* o) {
+    if (!o->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(o)->activate(true);
   };
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
