@@ -27,7 +27,12 @@ void SetContextAttributes() {
 Window::Window(const WindowOptions& options) : options_(options) {
   if (options_.width <= 0 || options_.height <= 0) throw WindowError("window size must be positive");
   // Headless runs use the offscreen driver unless the caller forced one.
-  if (options_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // The hint outlives this window: a windowed run after a headless one in the same process
+  // must not inherit the offscreen driver.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = SDL_GetError();

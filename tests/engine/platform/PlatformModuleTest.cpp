@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,18 @@ TEST(PlatformModule, HeadlessWindowTakesTheScreenSizeAndHasGl) {
 TEST(PlatformModule, RejectsANonPositiveSize) {
   EXPECT_THROW(engine::Window(Headless(0, 720)), engine::WindowError);
   EXPECT_THROW(engine::Window(Headless(1280, -1)), engine::WindowError);
+}
+
+TEST(PlatformModule, AWindowedRunAfterAHeadlessOneDoesNotInheritTheOffscreenDriver) {
+  if (std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "SDL_VIDEODRIVER chooses the driver here";
+  { engine::Window headless(Headless(64, 64)); }
+  engine::WindowOptions windowed = Headless(64, 64);
+  windowed.headless = false;
+  try {
+    engine::Window window(windowed);  // succeeds only where a display is reachable
+  } catch (const engine::WindowError&) {
+  }
+  EXPECT_EQ(SDL_GetHint(SDL_HINT_VIDEODRIVER), nullptr);
 }
 
 TEST(PlatformModule, QuitEventEndsTheGame) {
