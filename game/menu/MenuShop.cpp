@@ -86,6 +86,15 @@ engine::GameObject& MenuShop::CreateLight(const engine::Vec3& rot, float intensi
 }
 
 void MenuShop::CreateShopItems() {
+  const auto skins = engine::Engine::Current().resources().LoadAll<Player::PlayerSkin>("PlayerSkins");
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    engine::GameObject& panel = CreateItemPanel(skins[i], static_cast<std::int32_t>(i));
+    _pendingPreviews.push_back({skins[i], panel.GetComponentInChildren<engine::RawImage>(true)});
+  }
+}
+
+void MenuShop::RenderPreviews() {
+  if (_pendingPreviews.empty()) return;
   engine::GameObject& cameraObject = InitializeRenderCamera();
   auto& camera = *cameraObject.GetComponent<engine::Camera>();
 
@@ -104,17 +113,16 @@ void MenuShop::CreateShopItems() {
   std::vector<engine::GameObject*> lights;
   for (const LightObj& light : LightObjects) lights.push_back(&CreateLight(light.Rotation, light.Intensity, light.Color));
 
-  const auto skins = engine::Engine::Current().resources().LoadAll<Player::PlayerSkin>("PlayerSkins");
-  for (std::size_t i = 0; i < skins.size(); ++i) {
-    look.SetSharedMaterial(skins[i]->Material);
+  for (const PendingPreview& pending : _pendingPreviews) {
+    look.SetSharedMaterial(pending.Skin->Material);
     camera.Render();
     auto preview = std::make_shared<engine::Texture>(width, height);
     preview->mipmaps = false;
     preview->ReadPixels(engine::Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0);
     preview->Apply();
-    engine::GameObject& panel = CreateItemPanel(skins[i], static_cast<std::int32_t>(i));
-    if (auto* image = panel.GetComponentInChildren<engine::RawImage>(true)) image->texture = preview;
+    if (pending.Image) pending.Image->texture = preview;
   }
+  _pendingPreviews.clear();
 
   engine::RenderTexture::SetActive(nullptr);
   camera.targetTexture.reset();

@@ -24,6 +24,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class RawImage;
 }  // namespace engine
 
 namespace Player {
@@ -66,8 +67,11 @@ class MenuShop : public GUIBase, public IReturnable {
 
   void Initialize() override;
 
-  // Renders the previews and creates every item panel.
+  // Creates every item panel; their previews wait for RenderPreviews.
   void CreateShopItems();
+  // Renders the ball in each skin into its panel, once: called when the shop opens, so that
+  // starting the game draws no preview nobody has asked to see yet.
+  void RenderPreviews();
   engine::GameObject& InitializeRenderCamera();
   engine::GameObject& CreateLight(const engine::Vec3& rot, float intensity, const engine::Color& color);
   engine::GameObject& CreateItemPanel(const std::shared_ptr<Player::PlayerSkin>& data, std::int32_t index);
@@ -89,6 +93,13 @@ class MenuShop : public GUIBase, public IReturnable {
   }
 
  private:
+  // A panel's picture still to render, with the skin it shows.
+  struct PendingPreview {
+    std::shared_ptr<Player::PlayerSkin> Skin;
+    engine::Ref<engine::RawImage> Image;
+  };
+  std::vector<PendingPreview> _pendingPreviews;
+
   void OnItemClicked(const MenuShopItem& item);
   void Buy(System::SaveData save, std::int32_t index, const Player::PlayerSkin& skin);
   void SetPoints(std::int32_t points);

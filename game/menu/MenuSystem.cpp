@@ -167,7 +167,10 @@ Coroutine::CoroutineController::Ptr MenuSystem::Animate(GUIBase& base, const eng
       });
 }
 
-void MenuSystem::Open(Window window) { Navigate(Main, WindowFor(window), EntrySide(window), window); }
+void MenuSystem::Open(Window window) {
+  if (window == Window::Shop) Shop.RenderPreviews();
+  Navigate(Main, WindowFor(window), EntrySide(window), window);
+}
 
 void MenuSystem::ReturnToMain(Window window) { Navigate(WindowFor(window), Main, -EntrySide(window), Window::Main); }
 
