@@ -17,6 +17,25 @@ namespace {
 std::weak_ptr<RenderTexture> gActive;
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// The next mipmap level of RGBA pixels: each texel the mean of the (up to) 2 x 2 it covers.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int w, int h, int& nw, int& nh) {
+  nw = std::max(w / 2, 1);
+  nh = std::max(h / 2, 1);
+  std::vector<std::uint8_t> dst(static_cast<std::size_t>(nw) * nh * 4);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int xx, int yy) { return static_cast<unsigned>(src[(static_cast<std::size_t>(yy) * w + xx) * 4 + c]); };
+        dst[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+            static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
+  }
+  return dst;
+}
 }  // namespace
 
 Texture::Texture(int width, int height) : Texture(width, height, {}) {}
@@ -116,7 +135,19 @@ unsigned Texture::GLHandle() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     const bool mips = mipmaps && filterMode == FilterMode::Bilinear && width_ > 1 && height_ > 1;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // Built here rather than by glGenerateMipmap: a software driver would compile a blit
+    // shader for it, which costs more than the small images of the game.
+    if (mips) {
+      std::vector<std::uint8_t> level = pixels_;
+      int w = width_, h = height_;
+      for (GLint i = 1; w > 1 || h > 1; ++i) {
+        int nw = 0, nh = 0;
+        level = HalfSize(level, w, h, nw, nh);
+        w = nw;
+        h = nh;
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      }
+    }
     const GLint minF = filterMode == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
