@@ -21,6 +21,8 @@ namespace {
 thread_local AudioModule* g_current = nullptr;
 constexpr int kRenderChunk = 4096;  // sample frames per loopback render call
 constexpr float kMaxSourceGain = 16;
+// No effect sends: the game uses no effects, and each send costs every voice its filters.
+constexpr ALCint kContextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 }  // namespace
 
 // The OpenAL device and its one context.
@@ -48,7 +50,7 @@ struct AudioModule::Device {
   bool OpenDefault() {
     device = alcOpenDevice(nullptr);
     if (!device) return false;
-    context = alcCreateContext(device, nullptr);
+    context = alcCreateContext(device, kContextAttributes);
     if (!context) {
       alcCloseDevice(device);
       device = nullptr;
@@ -73,7 +75,8 @@ struct AudioModule::Device {
     const ALCint type = floatSamples ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT;
     // Plain stereo without a limiter, so what is rendered is what was mixed.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, type,
-                                 ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+                                 ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS, 0, 0};
     context = alcCreateContext(device, attributes);
     if (!context) {
       alcCloseDevice(device);

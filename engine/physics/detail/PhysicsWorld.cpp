@@ -15,6 +15,10 @@ constexpr float kGravity = -9.81f;
 // Bullet's defaults (0.8 m/s, 1 rad/s) would put a slowly rolling ball to sleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
+// Contact pools sized for a level's few moving bodies; Bullet allocates past them if ever
+// needed. Its defaults (4,096 each) hold 4 MiB that no level uses.
+constexpr int kManifoldPool = 512;
+constexpr int kAlgorithmPool = 512;
 
 bool IsIdentity(const btTransform& t) {
   return t.getOrigin() == btVector3(0, 0, 0) && t.getRotation() == btQuaternion::getIdentity();
@@ -22,7 +26,10 @@ bool IsIdentity(const btTransform& t) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const ProjectSettings& project) : project_(project) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   // Spheres against boxes (balls on floors and walls) in closed form rather than through GJK.
   sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
