@@ -152,6 +152,9 @@ unsigned CompileProgram(const std::string& vertex, const std::string& fragment, 
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
+  // Mesa keeps its built-in function library (megabytes) until told the compiler may go; a
+  // later compile builds it again, which costs less than a frame.
+  glReleaseShaderCompiler();
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
