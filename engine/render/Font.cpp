@@ -11,6 +11,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/render/GLSetup.h"
 
 namespace engine {
 namespace {
@@ -21,11 +22,12 @@ constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
 // A font must draw these to be used.
 constexpr std::string_view kProbe = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz?";
 
-// The atlas pixels: white, coverage in alpha, bottom row first like every texture.
+// The atlas: white glyphs whose coverage is the alpha, one byte a pixel on the CPU and in GL
+// (sampled as white with the coverage in alpha), bottom row first like every texture.
 class AtlasTexture : public Texture {
  public:
-  AtlasTexture(int side, int version) : Texture(side, side) {
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+  AtlasTexture(int side, int version)
+      : Texture(side, side, NoPixels{}), coverage_(static_cast<std::size_t>(side) * side, 0) {
     mipmaps = false;
     wrapMode = WrapMode::Clamp;
     SetName("font atlas " + std::to_string(version));
@@ -34,20 +36,30 @@ class AtlasTexture : public Texture {
   void Write(int x, int y, const FT_Bitmap& b) {
     for (unsigned r = 0; r < b.rows; ++r) {
       const unsigned char* src = b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch;
-      std::uint8_t* dst = &pixels_[(static_cast<std::size_t>(height_ - 1 - (y + static_cast<int>(r))) * width_ + x) * 4];
-      for (unsigned c = 0; c < b.width; ++c) dst[c * 4 + 3] = src[c];
+      std::memcpy(&coverage_[static_cast<std::size_t>(height_ - 1 - (y + static_cast<int>(r))) * width_ + x], src, b.width);
     }
     dirty_ = true;
   }
   // The rows of a smaller atlas, kept at the same distance from the top.
-  void CopyFrom(const Texture& old) {
-    const auto& src = old.pixels();
-    const std::size_t row = static_cast<std::size_t>(old.width()) * 4;
+  void CopyFrom(const AtlasTexture& old) {
+    const auto row = static_cast<std::size_t>(old.width());
     for (int r = 0; r < old.height(); ++r)
-      std::memcpy(&pixels_[(static_cast<std::size_t>(height_ - old.height() + r) * width_) * 4],
-                  &src[static_cast<std::size_t>(r) * row], row);
+      std::memcpy(&coverage_[static_cast<std::size_t>(height_ - old.height() + r) * width_],
+                  &old.coverage_[static_cast<std::size_t>(r) * row], row);
     dirty_ = true;
   }
+
+ protected:
+  void Upload() override {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, coverage_.data());
+    const GLint white[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+    gl::SetSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
+  }
+
+ private:
+  std::vector<std::uint8_t> coverage_;
 };
 
 struct Glyph {

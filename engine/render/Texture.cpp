@@ -38,12 +38,14 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int w, 
 }
 }  // namespace
 
-Texture::Texture(int width, int height) : Texture(width, height, {}) {}
+Texture::Texture(int width, int height) : Texture(width, height, std::vector<std::uint8_t>{}) {}
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(std::move(rgba)) {
   pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4, 0);
 }
+
+Texture::Texture(int width, int height, NoPixels) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 
 Texture::~Texture() {
   if (glTexture_ && gl::Owns(glGeneration_)) glDeleteTextures(1, &glTexture_);
@@ -71,6 +73,7 @@ std::shared_ptr<Texture> Texture::Solid(const Color& c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+  if (pixels_.empty()) return Color::Clear();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -78,7 +81,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
@@ -100,11 +103,13 @@ void Texture::Resize(int width, int height) {
 }
 
 bool Texture::WritePng(const std::filesystem::path& file) const {
+  if (pixels_.empty()) return false;
   stbi_flip_vertically_on_write(1);
   return stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
 }
 
 bool Texture::ReadPixels(const Rect& source, int destX, int destY) {
+  if (pixels_.empty()) return false;
   auto rt = RenderTexture::GetActive();
   if (!rt || !rt->ReadPixels()) return false;
   const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
@@ -120,8 +125,8 @@ bool Texture::ReadPixels(const Rect& source, int destX, int destY) {
   return true;
 }
 
-unsigned Texture::GLHandle() {
-  if (!gl::Available()) return 0;
+bool Texture::BindGL() {
+  if (!gl::Available()) return false;
   if (!gl::Owns(glGeneration_)) {
     glTexture_ = 0;
     dirty_ = true;
@@ -131,32 +136,41 @@ unsigned Texture::GLHandle() {
     glGeneration_ = gl::CurrentGeneration();
   }
   glBindTexture(GL_TEXTURE_2D, glTexture_);
+  return true;
+}
+
+unsigned Texture::GLHandle() {
+  if (!BindGL()) return 0;
   if (dirty_) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    const bool mips = mipmaps && filterMode == FilterMode::Bilinear && width_ > 1 && height_ > 1;
-    // Built here rather than by glGenerateMipmap: a software driver would compile a blit
-    // shader for it, which costs more than the small images of the game.
-    if (mips) {
-      std::vector<std::uint8_t> level = pixels_;
-      int w = width_, h = height_;
-      for (GLint i = 1; w > 1 || h > 1; ++i) {
-        int nw = 0, nh = 0;
-        level = HalfSize(level, w, h, nw, nh);
-        w = nw;
-        h = nh;
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-      }
-    }
-    const GLint minF = filterMode == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
-    const GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    Upload();
     dirty_ = false;
   }
   return glTexture_;
+}
+
+void Texture::Upload() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  const bool mips = mipmaps && filterMode == FilterMode::Bilinear && width_ > 1 && height_ > 1;
+  // Built here rather than by glGenerateMipmap: a software driver would compile a blit
+  // shader for it, which costs more than the small images of the game.
+  if (mips) {
+    std::vector<std::uint8_t> level = pixels_;
+    int w = width_, h = height_;
+    for (GLint i = 1; w > 1 || h > 1; ++i) {
+      int nw = 0, nh = 0;
+      level = HalfSize(level, w, h, nw, nh);
+      w = nw;
+      h = nh;
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+  }
+  const GLint minF = filterMode == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+  const GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
 // --- RenderTexture ---

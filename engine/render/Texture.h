@@ -58,6 +58,15 @@ class Texture {
   virtual unsigned GLHandle();
 
  protected:
+  // For a texture that keeps its pixels in a form of its own and uploads them itself: no
+  // RGBA copy (GetPixel reads clear, ReadPixels and WritePng fail).
+  struct NoPixels {};
+  Texture(int width, int height, NoPixels);
+  // Makes the GL texture exist in the current context and binds it; false without GL.
+  bool BindGL();
+  // Sends the CPU pixels to the bound GL texture, with their sampling.
+  virtual void Upload();
+
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::string name_;
