@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/menu/MenuPalette.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 
 using namespace menutest;
@@ -122,4 +123,26 @@ TEST_F(MenuRunTest, TheInfoShowsTheVersionAndTheReadmeAndPrivacyOpensTheShippedP
   EXPECT_TRUE(opened.starts_with("file://")) << opened;
   EXPECT_TRUE(opened.ends_with("/StreamingAssets/Privacy.html")) << opened;
   EXPECT_EQ(Menu().CurrentActiveWindow, Window::Main);
+}
+
+// The ball in each skin is drawn into its panel by the time the shop slides in, and not
+// while the menu starts.
+TEST_F(MenuRunTest, ShopPreviewsAreDrawnWhenTheShopOpens) {
+  app::Options o = Options();
+  o.noRender = false;  // drawn offscreen
+  o.frames = 100000;
+  Start(o);
+  Seconds(1.0);
+  const auto previews = [this] {
+    return Menu().Shop.ScrollViewContent->gameObject().GetComponentsInChildren<engine::RawImage>(true);
+  };
+  ASSERT_FALSE(previews().empty());
+  for (engine::RawImage* image : previews()) EXPECT_EQ(image->texture, nullptr);
+
+  Open("ButtonShop");
+  for (engine::RawImage* image : previews()) {
+    ASSERT_NE(image->texture, nullptr);
+    const engine::Texture& picture = *image->texture;
+    EXPECT_GT(picture.GetPixel(picture.width() / 2, picture.height() / 2).a, 0.5f) << "no ball in the middle";
+  }
 }
