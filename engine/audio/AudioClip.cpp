@@ -33,6 +33,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
   if (frequency_ <= 0) throw std::invalid_argument("an audio clip needs a positive frequency");
   if (data_.size() % static_cast<std::size_t>(channels_) != 0)
     throw std::invalid_argument("an audio clip holds whole sample frames");
+  frames_ = static_cast<int>(data_.size() / static_cast<std::size_t>(channels_));
 }
 
 AudioClip AudioClip::StreamOgg(OggStream::Bytes bytes, const std::string& name) {

@@ -39,10 +39,14 @@ class AudioClip {
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
   // Sample frames (one sample per channel each).
-  int samples() const { return streamed() ? frames_ : static_cast<int>(data_.size()) / channels_; }
+  int samples() const { return frames_; }
   // Seconds.
   float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
+  // The decoded samples; empty for a streamed sound and once handed to the device.
   const std::vector<std::int16_t>& data() const { return data_; }
+  // Frees the decoded samples once the audio device holds its own copy; the clip keeps its
+  // length.
+  void ReleaseSamples() { std::vector<std::int16_t>().swap(data_); }
 
  private:
   std::string name_;
@@ -50,7 +54,7 @@ class AudioClip {
   int frequency_;
   std::vector<std::int16_t> data_;
   OggStream::Bytes encoded_;  // streamed sounds only
-  int frames_ = 0;
+  int frames_ = 0;            // sample frames, decoded or streamed
 };
 
 }  // namespace engine

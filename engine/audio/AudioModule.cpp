@@ -208,6 +208,8 @@ unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     return 0;
   }
   buffers_[clip.get()] = {clip, id};
+  // OpenAL copied them: the clip's own copy would only double the sound in memory.
+  clip->ReleaseSamples();
   return id;
 }
 

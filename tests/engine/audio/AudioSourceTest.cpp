@@ -46,6 +46,26 @@ TEST_F(AudioSourceTest, VolumeAndListenerVolumeScaleTheRenderedAmplitude) {
   }
 }
 
+// Once the device holds a sound, the clip lets its own samples go and keeps its length; the
+// sound still plays, from any source.
+TEST_F(AudioSourceTest, AClipHandedToTheDeviceKeepsPlayingWithoutItsSamples) {
+  auto clip = Sine(1, 0.4f);
+  const int frames = clip->samples();
+  auto& first = Source();
+  first.clip = clip;
+  first.Play();
+  const double rms = Rms(Render(0.2), kSettle);
+  ASSERT_GT(rms, 0.05);
+  EXPECT_TRUE(clip->data().empty());
+  EXPECT_EQ(clip->samples(), frames);
+  EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+  first.Stop();
+  auto& second = Source("second");
+  second.clip = clip;
+  second.Play();
+  EXPECT_NEAR(Rms(Render(0.2), kSettle), rms, 0.01);
+}
+
 TEST_F(AudioSourceTest, PlayOfASecondClipReplacesTheFirst) {
   auto loud = Sine(1, 0.5f);
   auto quiet = Sine(1, 0.1f);
