@@ -86,15 +86,14 @@ void PaintCanvas(Overlay& overlay, const Canvas& canvas, const PaintListener& pa
   PaintNode(overlay, canvas.transform(), canvas.frame(), canvas.scaleFactor(), true, painted);
 }
 
-void PaintCanvases(Overlay& overlay, const CanvasListener& afterCanvas) {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) {
+void PaintCanvases(Overlay& overlay, const std::vector<Canvas*>& canvases, const CanvasListener& afterCanvas) {
+  for (Canvas* c : canvases) {
     PaintCanvas(overlay, *c);
     if (afterCanvas) afterCanvas(*c);
   }
 }
 
-Graphic* RaycastCanvases(const Vec2& p) {
-  const auto canvases = Canvas::ActiveRootCanvases();
+Graphic* RaycastCanvases(const std::vector<Canvas*>& canvases, const Vec2& p) {
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (Graphic* g = HitNode((*it)->transform(), (*it)->frame(), p, true)) return g;
   return nullptr;
@@ -105,8 +104,8 @@ void LayoutCanvas(const Canvas& canvas) {
   ArrangeNode(canvas.transform(), true);
 }
 
-void LayoutCanvases() {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) LayoutCanvas(*c);
+void LayoutCanvases(const std::vector<Canvas*>& canvases) {
+  for (Canvas* c : canvases) LayoutCanvas(*c);
 }
 
 }  // namespace engine::ui
