@@ -14,8 +14,10 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeDesc.h"
@@ -187,6 +189,8 @@ class PhysicsWorld {
   void GatherEvents(std::vector<ContactEvent>& out);
   void Deliver(const std::vector<ContactEvent>& events);
   void EndPairsOf(Collider& c);
+  // Empties a delivered list, keeping the point lists of its events for the next ones.
+  void RecycleEvents(std::vector<ContactEvent>& events);
   // The enter or exit event of a touching pair, with the bodies' velocities from before the step.
   ContactEvent EventOf(const Touch& t, bool enter) const;
   // A body's velocity from before the step; zero for none.
@@ -207,7 +211,8 @@ class PhysicsWorld {
   std::map<std::uint32_t, Rigidbody*> bodies_;
   std::uint32_t nextId_ = 1;
   std::uint64_t steps_ = 0;
-  std::map<PairKey, Touch> touching_;
+  // The pairs touching after the last step, sorted by key.
+  std::vector<std::pair<PairKey, Touch>> touching_;
   std::vector<PairKey> touchingNow_;  // kept between steps for its capacity
   std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
   // Lists each step fills again, kept for their capacity: a step allocates nothing.
@@ -215,6 +220,11 @@ class PhysicsWorld {
   std::vector<Rigidbody*> moveOrder_, syncOrder_, writeOrder_, riders_, moved_, written_;
   std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
   std::vector<Collider*> collidersScratch_;
+  // What a contact event needs, kept for its capacity: a common event allocates nothing.
+  std::vector<PairKey> entered_;
+  std::vector<std::vector<ContactData>> spareContacts_;  // the point lists of delivered events
+  std::vector<Ref<Behaviour>> receivers_;
+  Collision collision_;
 };
 
 }  // namespace engine::detail
