@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ bool OnShownCanvas(const Selectable& s, const Canvas& root) {
 // The selectables the focus may reach on a canvas, in hierarchy order.
 void Reachable(const Canvas& canvas, std::vector<Selectable*>& out) {
   out.clear();
-  canvas.gameObject().ForEachComponentInChildren<Selectable>(false, [&](Selectable& s) {
+  ui::ForEachInChildren<Selectable>(canvas.gameObject(), false, [&](Selectable& s) {
     if (s.navigation == Selectable::Navigation::Automatic && s.IsInteractable() && OnShownCanvas(s, canvas))
       out.push_back(&s);
   });
