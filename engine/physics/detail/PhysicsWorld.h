@@ -2,8 +2,10 @@
 // The Bullet world behind PhysicsModule and the per-component state it keeps. Internal to
 // the physics module.
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <stdexcept>
+#include <utility>
 #include <unordered_map>
 #include <memory>
 #include <vector>
@@ -82,6 +84,28 @@ struct BodyState {
   btVector3 preStepVelocity{0, 0, 0};
   bool movedLastStep = true;  // written back once more after falling asleep
   int depth = 0;              // hierarchy depth, so parents are written back first
+};
+
+// Colliders or bodies by id, in joining order: ids only grow, so a list sorted by id is walked
+// each step as a plain array.
+template <class T>
+class ById {
+ public:
+  using Entry = std::pair<std::uint32_t, T*>;
+  void Add(std::uint32_t id, T* item) {
+    if (!entries_.empty() && entries_.back().first >= id) throw std::logic_error("ids join in increasing order");
+    entries_.emplace_back(id, item);
+  }
+  void Remove(std::uint32_t id) {
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                     [](const Entry& e, std::uint32_t key) { return e.first < key; });
+    if (at != entries_.end() && at->first == id) entries_.erase(at);
+  }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::vector<Entry> entries_;
 };
 
 // A pair of colliders as touching after a step, or an event about one.
@@ -206,9 +230,9 @@ class PhysicsWorld {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<DynamicsWorld> world_;
   Filter filter_;
-  std::map<std::uint32_t, Collider*> colliders_;  // in joining order
+  ById<Collider> colliders_;
   std::unordered_map<std::uint32_t, Collider*> colliderById_;
-  std::map<std::uint32_t, Rigidbody*> bodies_;
+  ById<Rigidbody> bodies_;
   std::uint32_t nextId_ = 1;
   std::uint64_t steps_ = 0;
   // The pairs touching after the last step, sorted by key.
