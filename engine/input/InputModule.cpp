@@ -262,6 +262,13 @@ void InputModule::ApplyScripted(const ScriptedEvent& e) {
     case ScriptedEvent::Kind::Key:
       SetKey(e.key, true);
       releaseKeys_.push_back(e.key);
+#if FERROLUNE_INPUT_HAS_PLATFORM
+      // Full screen and screenshots are the platform's keys, not the game's.
+      if (e.key == KeyCode::F11 || e.key == KeyCode::F12)
+        if (Engine* engine = Engine::TryCurrent())
+          if (auto* platform = engine->FindModule<PlatformModule>())
+            platform->PressFunctionKey(e.key == KeyCode::F11 ? SDLK_F11 : SDLK_F12);
+#endif
       break;
     case ScriptedEvent::Kind::Touch:
       switch (e.phase) {

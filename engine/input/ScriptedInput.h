@@ -2,7 +2,7 @@
 // Timed input read from a JSON file (--input-script): a list of events, each with `at`
 // (seconds of unscaled time since start) and one of
 //   {"axis": "Vertical", "value": 1}          held until changed; null hands the axis back
-//   {"key": "Escape"}                         pressed this frame, released the next
+//   {"key": "Escape"}                         pressed this frame, released the next (F11, F12: as the player's keys)
 //   {"touch": {"id": 0, "phase": "began", "x": 300, "y": 200}}
 //   {"click": {"x": 960, "y": 540}}           a mouse press there, released the next frame
 //   {"press": "ButtonResume"}                 clicks the button whose object has that name

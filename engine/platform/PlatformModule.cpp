@@ -38,19 +38,21 @@ void PlatformModule::Dispatch(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      if (!event.key.repeat) {
-        if (event.key.keysym.sym == SDLK_F11) {
-          window_->ToggleFullscreen();
-          Resized.Invoke();
-        } else if (event.key.keysym.sym == SDLK_F12) {
-          ScreenshotRequested.Invoke();
-        }
-      }
+      if (!event.key.repeat) PressFunctionKey(event.key.keysym.sym);
       break;
     default:
       break;
   }
   events_.Invoke(event);
+}
+
+void PlatformModule::PressFunctionKey(SDL_Keycode key) {
+  if (key == SDLK_F11) {
+    window_->ToggleFullscreen();
+    Resized.Invoke();
+  } else if (key == SDLK_F12) {
+    ScreenshotRequested.Invoke();
+  }
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class PlatformModule : public EngineModule {
   void Unsubscribe(Subscription id) { events_.Unsubscribe(id); }
   // Hands an event to the subscribers as if SDL had delivered it (scripted input, tests).
   void Dispatch(const SDL_Event& event);
+  // F11 and F12 as the player's key press does them; other keys do nothing here.
+  void PressFunctionKey(SDL_Keycode key);
 
   Window& window() { return *window_; }
 

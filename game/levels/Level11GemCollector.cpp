@@ -3,6 +3,7 @@
 #include "engine/physics/Collision.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
+#include "game/progress/SaturatingAdd.h"
 
 namespace Scenes::Levels {
 
@@ -11,7 +12,7 @@ void Level11GemCollector::OnCollisionEnter(const engine::Collision& collision) {
   if (!gem || !gem->CompareTag("Gem")) return;
   const auto& manager = System::GameManager::Instance;
   if (!manager) return;
-  manager->Points += 1;
+  manager->Points = System::SaturatingAdd(manager->Points, 1);
   if (const auto& gui = GUI::Game::GameGUISystem::Instance) gui->Main.RefreshPanelPoints(manager->Points);
   gem->SetActive(false);
 }

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "GameRunFixture.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiModule.h"
 #include "game/level/PlayerController.h"
@@ -93,13 +92,13 @@ TEST_F(UiInputRunTest, AScreenshotSaysItWasSaved) {
   app::Options o = Options();
   o.noRender = false;
   o.frames = 100000;
+  o.inputScript = Script(R"([{"at": 0.5, "key": "F12"}])");
   Start(o);
   ASSERT_TRUE(Frames(5));
   auto* ui = engine::UiModule::Current();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->noteShown(), "");
-  run->engine().FindModule<engine::PlatformModule>()->ScreenshotRequested.Invoke();
-  ASSERT_TRUE(Frames(2));  // the frame after the key is the one written
+  ASSERT_TRUE(Frames(35));  // the frame after the key is the one written
   int shots = 0;
   for (const auto& entry : fs::directory_iterator(data))
     shots += entry.path().filename().string().starts_with("screenshot-") && entry.path().extension() == ".png";

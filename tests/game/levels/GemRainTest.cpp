@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include "LevelsFixture.h"
@@ -112,6 +113,17 @@ TEST_F(GemRainTest, EveryGemTheCollectorTouchesIsAPoint) {
   EXPECT_GE(caught, 2);
   EXPECT_EQ(manager.Points, caught);
   EXPECT_EQ(ballPoints, 0);
+}
+
+TEST_F(GemRainTest, PointsAtTheirLimitStayThere) {
+  System::GameManager& manager = Manager();
+  manager.Points = std::numeric_limits<std::int32_t>::max() - 1;
+  Level11Spawner& rain = Rain({0, 0, 0, 0});
+  rain.FrameCountMod = 30;
+  Ball({0, 0.5f, 0}, true);
+  Run(3.1f);
+  ASSERT_GE(rain.currentIndex(), 3);
+  EXPECT_EQ(manager.Points, std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace
