@@ -9,6 +9,8 @@ namespace app {
 class FrameStats {
  public:
   void Add(double milliseconds) { samples_.push_back(milliseconds); }
+  // Room for n frames, so that adding them allocates nothing more.
+  void Reserve(std::size_t n) { samples_.reserve(n); }
   double Median() const { return Percentile(0.5); }
   double P95() const { return Percentile(0.95); }
   double Max() const { return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end()); }

@@ -1,6 +1,8 @@
 #include "app/GameRun.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +87,10 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
                      std::to_string(scenes - 1));
   runtime_ = AddRuntime(*engine_, options);
   runtime_.render->KeepFrames(!options.screenshot.empty());
+  // Frame times are only kept for the report; for a run of a known length, in one list.
+  constexpr std::int64_t kMostFramesReserved = 1 << 20;
+  if (!options.report.empty() && options.frames)
+    stats_.Reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(*options.frames, 0, kMostFramesReserved)));
   Game::RegisterGameTypes(*engine_);
   if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_);
   engine_->scenes().LoadScene(0);
@@ -97,7 +103,7 @@ bool GameRun::Frame() {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   engine_->RunFrame();
-  stats_.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  if (!options_.report.empty()) stats_.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   if (const auto& error = engine_->scenes().fatalError()) {
     error_ = *error;
     return false;

@@ -78,11 +78,18 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    ForEachComponentInChildren<T>(includeInactive, [&](T& t) { out.push_back(&t); });
+    return out;
+  }
+  // Calls visit(T&) for each component GetComponentsInChildren would list, in the same order,
+  // without building the list.
+  template <class T, class F>
+  void ForEachComponentInChildren(bool includeInactive, F&& visit) const {
     VisitHierarchy(includeInactive, [&](const GameObject& go) {
-      for (T* t : go.GetComponents<T>()) out.push_back(t);
+      for (auto& c : go.components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
       return true;
     });
-    return out;
   }
   template <class T>
   T* GetComponentInParent() const {

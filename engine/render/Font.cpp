@@ -69,6 +69,12 @@ struct Glyph {
 
 std::uint64_t GlyphKey(int pixelSize, char32_t c) { return (static_cast<std::uint64_t>(pixelSize) << 32) | c; }
 
+// A laid-out line: a range of code points and its width.
+struct Line {
+  std::size_t begin, end;
+  float width;
+};
+
 }  // namespace
 
 struct Font::Impl {
@@ -83,6 +89,9 @@ struct Font::Impl {
   int version = 0;
   int side = 0;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
+  // Scratch lists of Layout, kept across calls.
+  std::vector<char32_t> codePoints;
+  std::vector<Line> lines;
 
   ~Impl() {
     if (face) FT_Done_Face(face);
@@ -162,6 +171,12 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
   std::vector<char32_t> out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+  out.clear();
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -186,7 +201,6 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     out.push_back(cp);
     i += static_cast<std::size_t>(extra) + 1;
   }
-  return out;
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
@@ -255,11 +269,19 @@ float Font::LineHeight(float fontSize) const {
 TextLayout Font::Layout(std::string_view text, float fontSize, float rectWidth, float rectHeight, TextAnchor alignment,
                         bool wrap, int visibleCharacterLimit) {
   TextLayout out;
+  LayoutInto(out, text, fontSize, rectWidth, rectHeight, alignment, wrap, visibleCharacterLimit);
+  return out;
+}
+
+void Font::LayoutInto(TextLayout& out, std::string_view text, float fontSize, float rectWidth, float rectHeight,
+                      TextAnchor alignment, bool wrap, int visibleCharacterLimit) {
+  out.glyphs.clear();
   const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize)), 4, 256);
   Impl& f = *impl_;
   const float s = fontSize / static_cast<float>(pixelSize);
   out.pixelSize = static_cast<float>(pixelSize);
-  const std::vector<char32_t> cps = DecodeUtf8(text);
+  std::vector<char32_t>& cps = f.codePoints;
+  DecodeUtf8(text, cps);
   out.characterCount = static_cast<int>(cps.size());
 
   auto glyphOf = [&](char32_t c) -> const Glyph* {
@@ -282,8 +304,8 @@ TextLayout Font::Layout(std::string_view text, float fontSize, float rectWidth, 
   };
 
   // Lines as index ranges into cps.
-  struct Line { std::size_t begin, end; float width; };
-  std::vector<Line> lines;
+  std::vector<Line>& lines = f.lines;
+  lines.clear();
   {
     std::size_t begin = 0;
     float width = 0;
@@ -361,7 +383,6 @@ TextLayout Font::Layout(std::string_view text, float fontSize, float rectWidth, 
       x += g->advance * s;
     }
   }
-  return out;
 }
 
 }  // namespace engine

@@ -61,6 +61,10 @@ class Font {
   TextLayout Layout(std::string_view text, float fontSize, float rectWidth, float rectHeight,
                     TextAnchor alignment = TextAnchor::UpperLeft, bool wrap = true,
                     int visibleCharacterLimit = -1);
+  // The same into a layout kept by the caller: its glyph list keeps its capacity, so laying
+  // out a changed text of the same length allocates nothing.
+  void LayoutInto(TextLayout& out, std::string_view text, float fontSize, float rectWidth, float rectHeight,
+                  TextAnchor alignment = TextAnchor::UpperLeft, bool wrap = true, int visibleCharacterLimit = -1);
   // Line height in pixels at a size.
   float LineHeight(float fontSize) const;
   float lineSpacing = 1.0f;
@@ -79,5 +83,7 @@ class Font {
 
 // Decodes UTF-8 into code points; bad bytes read as U+FFFD.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+// The same into a list kept by the caller (cleared first).
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 
 }  // namespace engine

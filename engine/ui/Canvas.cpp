@@ -100,9 +100,15 @@ void Canvas::OnDisable() {
 }
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
+  std::vector<Canvas*> out;
+  ActiveRootCanvases(out);
+  return out;
+}
+
+void Canvas::ActiveRootCanvases(std::vector<Canvas*>& out) {
   auto& list = Enabled();
   std::erase_if(list, [](const Ref<Canvas>& r) { return !r; });
-  std::vector<Canvas*> out;
+  out.clear();
   for (const Ref<Canvas>& r : list) {
     Canvas* c = r.Get();
     if (c->IsActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
@@ -114,7 +120,6 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases() {
   };
   for (std::size_t i = 1; i < out.size(); ++i)
     for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
-  return out;
 }
 
 }  // namespace engine

@@ -39,6 +39,8 @@ class Canvas : public Behaviour {
 
   // Enabled root canvases of active objects, in drawing order (lowest first).
   static std::vector<Canvas*> ActiveRootCanvases();
+  // The same into a list kept by the caller, which keeps its capacity across frames.
+  static void ActiveRootCanvases(std::vector<Canvas*>& out);
   // True when t carries a canvas and no ancestor does.
   static bool IsCanvasRoot(const Transform& t);
   // The whole screen in pixels, origin lower left, scale 1.

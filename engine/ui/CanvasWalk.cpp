@@ -1,6 +1,8 @@
 #include "engine/ui/CanvasWalk.h"
 
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,35 +18,63 @@ namespace engine::ui {
 
 namespace {
 
-// Whether an object (below its root canvas) is shown: active, and not under a disabled canvas.
-bool Shown(const GameObject& go, bool isRoot) {
-  if (!go.activeInHierarchy()) return false;
-  if (isRoot) return true;
-  const Canvas* c = ui::Find<Canvas>(go);
-  return !c || c->enabled();
+// The UI parts of an object, found in one pass over its components: the kinds it holds and
+// the first component of each kind a walk asks about.
+struct NodeParts {
+  unsigned kinds = 0;
+  const Canvas* canvas = nullptr;
+  const RectMask2D* mask = nullptr;
+  const ScrollRect* scroll = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  LayoutGroup* group = nullptr;
+};
+
+template <class T>
+void KeepFirst(T*& slot, unsigned kinds, const std::unique_ptr<Component>& c) {
+  if (!slot && (kinds & ui::PartOf<std::remove_const_t<T>>::bit)) slot = static_cast<T*>(c.get());
 }
 
+NodeParts Scan(const GameObject& go) {
+  NodeParts n;
+  for (const auto& c : go.components()) {
+    const unsigned k = ui::PartsOf(*c);
+    n.kinds |= k;
+    KeepFirst(n.canvas, k, c);
+    KeepFirst(n.mask, k, c);
+    KeepFirst(n.scroll, k, c);
+    KeepFirst(n.fitter, k, c);
+    KeepFirst(n.group, k, c);
+  }
+  return n;
+}
+
+// Whether an active object (below its root canvas) is shown: not under a disabled canvas.
+bool Shown(const NodeParts& n, bool isRoot) { return isRoot || !n.canvas || n.canvas->enabled(); }
+
 // The rectangle that clips an object's subtree, if any.
-std::optional<Rect> ClipOf(const GameObject& go, const UiFrame& frame) {
-  if (const auto* m = ui::Find<RectMask2D>(go); m && m->enabled()) return frame.screenRect();
-  if (const auto* s = ui::Find<ScrollRect>(go); s && s->enabled())
-    if (const RectTransform* v = s->viewRect()) return v->GetWorldRect();
+std::optional<Rect> ClipOf(const NodeParts& n, const UiFrame& frame) {
+  if (n.mask && n.mask->enabled()) return frame.screenRect();
+  if (n.scroll && n.scroll->enabled())
+    if (const RectTransform* v = n.scroll->viewRect()) return v->GetWorldRect();
   return std::nullopt;
 }
 
 void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float scale, bool isRoot,
                const PaintListener& painted) {
   const GameObject& go = t.gameObject();
-  if (!Shown(go, isRoot)) return;
-  const std::optional<Rect> clip = ClipOf(go, frame);
+  if (!go.activeInHierarchy()) return;
+  const NodeParts n = Scan(go);
+  if (!Shown(n, isRoot)) return;
+  const std::optional<Rect> clip = ClipOf(n, frame);
   if (clip) overlay.PushClip(*clip);
-  for (const auto& c : go.components())
-    if (ui::PartsOf(*c) & ui::kGraphic)
-      if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) {
-        const std::size_t first = overlay.draws().size();
-        g->Paint(overlay, frame, scale);
-        if (painted) painted(*g, first, overlay.draws().size());
-      }
+  if (n.kinds & ui::kGraphic)
+    for (const auto& c : go.components())
+      if (ui::PartsOf(*c) & ui::kGraphic)
+        if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) {
+          const std::size_t first = overlay.draws().size();
+          g->Paint(overlay, frame, scale);
+          if (painted) painted(*g, first, overlay.draws().size());
+        }
   for (const Transform* child : t.children())
     PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false, painted);
   if (clip) overlay.PopClip();
@@ -52,11 +82,14 @@ void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float
 
 Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool isRoot) {
   const GameObject& go = t.gameObject();
-  if (!Shown(go, isRoot)) return nullptr;
-  if (const std::optional<Rect> clip = ClipOf(go, frame); clip && !clip->Contains(p)) return nullptr;
+  if (!go.activeInHierarchy()) return nullptr;
+  const NodeParts n = Scan(go);
+  if (!Shown(n, isRoot)) return nullptr;
+  if (const std::optional<Rect> clip = ClipOf(n, frame); clip && !clip->Contains(p)) return nullptr;
   const auto& kids = t.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (Graphic* g = HitNode(**it, RectTransform::ChildFrame(frame, **it), p, false)) return g;
+  if (!(n.kinds & ui::kGraphic)) return nullptr;
   const auto& comps = go.components();
   for (auto it = comps.rbegin(); it != comps.rend(); ++it)
     if (ui::PartsOf(**it) & ui::kGraphic)
@@ -67,16 +100,20 @@ Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool i
 // Sizes first, children before parents, so a fitted list sees its children's sizes.
 void FitNode(const Transform& t, bool isRoot) {
   const GameObject& go = t.gameObject();
-  if (!Shown(go, isRoot)) return;
+  if (!go.activeInHierarchy()) return;
+  const NodeParts n = Scan(go);
+  if (!Shown(n, isRoot)) return;
   for (const Transform* child : t.children()) FitNode(*child, false);
-  if (auto* f = ui::Find<ContentSizeFitter>(go); f && f->enabled()) f->SetLayout();
+  if (n.fitter && n.fitter->enabled()) n.fitter->SetLayout();
 }
 
 // Then positions, parents before children, so a child lays out inside its final size.
 void ArrangeNode(const Transform& t, bool isRoot) {
   const GameObject& go = t.gameObject();
-  if (!Shown(go, isRoot)) return;
-  if (auto* g = ui::Find<LayoutGroup>(go); g && g->enabled()) g->SetLayout();
+  if (!go.activeInHierarchy()) return;
+  const NodeParts n = Scan(go);
+  if (!Shown(n, isRoot)) return;
+  if (n.group && n.group->enabled()) n.group->SetLayout();
   for (const Transform* child : t.children()) ArrangeNode(*child, false);
 }
 
@@ -86,15 +123,14 @@ void PaintCanvas(Overlay& overlay, const Canvas& canvas, const PaintListener& pa
   PaintNode(overlay, canvas.transform(), canvas.frame(), canvas.scaleFactor(), true, painted);
 }
 
-void PaintCanvases(Overlay& overlay, const CanvasListener& afterCanvas) {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) {
+void PaintCanvases(Overlay& overlay, const std::vector<Canvas*>& canvases, const CanvasListener& afterCanvas) {
+  for (Canvas* c : canvases) {
     PaintCanvas(overlay, *c);
     if (afterCanvas) afterCanvas(*c);
   }
 }
 
-Graphic* RaycastCanvases(const Vec2& p) {
-  const auto canvases = Canvas::ActiveRootCanvases();
+Graphic* RaycastCanvases(const std::vector<Canvas*>& canvases, const Vec2& p) {
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (Graphic* g = HitNode((*it)->transform(), (*it)->frame(), p, true)) return g;
   return nullptr;
@@ -105,8 +141,8 @@ void LayoutCanvas(const Canvas& canvas) {
   ArrangeNode(canvas.transform(), true);
 }
 
-void LayoutCanvases() {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) LayoutCanvas(*c);
+void LayoutCanvases(const std::vector<Canvas*>& canvases) {
+  for (Canvas* c : canvases) LayoutCanvas(*c);
 }
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -21,12 +22,14 @@ using PaintListener = std::function<void(const Graphic&, std::size_t firstDraw, 
 // Told after each root canvas painted (the focus ring draws there, below the canvases above).
 using CanvasListener = std::function<void(const Canvas&)>;
 
-void PaintCanvases(Overlay& overlay, const CanvasListener& afterCanvas = {});
+// The walks over several canvases take the shown root canvases in drawing order, as
+// Canvas::ActiveRootCanvases lists them.
+void PaintCanvases(Overlay& overlay, const std::vector<Canvas*>& canvases, const CanvasListener& afterCanvas = {});
 // One root canvas, as PaintCanvases draws it.
 void PaintCanvas(Overlay& overlay, const Canvas& canvas, const PaintListener& painted = {});
 // The topmost graphic catching pointers at a screen position, or null.
-Graphic* RaycastCanvases(const Vec2& screenPosition);
-void LayoutCanvases();
+Graphic* RaycastCanvases(const std::vector<Canvas*>& canvases, const Vec2& screenPosition);
+void LayoutCanvases(const std::vector<Canvas*>& canvases);
 // One root canvas, shown or not.
 void LayoutCanvas(const Canvas& canvas);
 

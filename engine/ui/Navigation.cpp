@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -32,12 +33,12 @@ bool OnShownCanvas(const Selectable& s, const Canvas& root) {
 }
 
 // The selectables the focus may reach on a canvas, in hierarchy order.
-std::vector<Selectable*> Reachable(const Canvas& canvas) {
-  std::vector<Selectable*> out;
-  for (Selectable* s : canvas.gameObject().GetComponentsInChildren<Selectable>(false))
-    if (s->navigation == Selectable::Navigation::Automatic && s->IsInteractable() && OnShownCanvas(*s, canvas))
-      out.push_back(s);
-  return out;
+void Reachable(const Canvas& canvas, std::vector<Selectable*>& out) {
+  out.clear();
+  ui::ForEachInChildren<Selectable>(canvas.gameObject(), false, [&](Selectable& s) {
+    if (s.navigation == Selectable::Navigation::Automatic && s.IsInteractable() && OnShownCanvas(s, canvas))
+      out.push_back(&s);
+  });
 }
 
 Rect ScreenRectOf(const Selectable& s) { return RectTransform::FrameOf(s.transform()).screenRect(); }
@@ -107,18 +108,19 @@ void Nudge(Slider& slider, float sign) {
 }  // namespace
 
 void UiNavigation::Update() {
-  const std::vector<Canvas*> canvases = Canvas::ActiveRootCanvases();
+  std::vector<Canvas*>& canvases = canvases_;
+  std::vector<Selectable*>& reachable = reachable_;
+  Canvas::ActiveRootCanvases(canvases);
   Canvas* scope = nullptr;
-  std::vector<Selectable*> reachable;
   std::size_t scopeIndex = 0;
   for (std::size_t i = canvases.size(); i-- > 0 && !scope;) {
-    reachable = Reachable(*canvases[i]);
+    Reachable(*canvases[i], reachable);
     if (!reachable.empty()) scope = canvases[i], scopeIndex = i;
   }
   // A cover above the window takes the keys away from it, as it takes the pointer.
   if (scope) {
     const Vec2 centre = Canvas::ScreenSize() * 0.5f;
-    if (const Graphic* hit = ui::RaycastCanvases(centre); hit && hit->canvas()) {
+    if (const Graphic* hit = ui::RaycastCanvases(canvases, centre); hit && hit->canvas()) {
       const Canvas* over = &hit->canvas()->rootCanvas();
       const auto at = std::find(canvases.begin(), canvases.end(), over);
       if (at != canvases.end() && static_cast<std::size_t>(at - canvases.begin()) > scopeIndex) scope = nullptr;

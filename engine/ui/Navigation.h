@@ -12,6 +12,8 @@
 // The focus shows (a ring around it, and the highlighted tint) once a key or a pad button has
 // moved or used it, and hides again when a pointer goes down, so touch players never see it.
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -39,6 +41,9 @@ class UiNavigation {
   Ref<Selectable> focused_;
   Ref<Canvas> scope_;
   bool visible_ = false;
+  // Filled by each Update; kept so a frame allocates nothing.
+  std::vector<Canvas*> canvases_;
+  std::vector<Selectable*> reachable_;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ const TextLayout* Text::LayoutFor(Cached& cache, const Key& key) {
   // A layout stays until its text or settings change, or the font's atlas is rebuilt.
   if (cache.valid && cache.key == key && cache.text == text && cache.layout.atlasVersion == f->atlasVersion())
     return &cache.layout;
-  cache.layout = f->Layout(text, key.fontSize, key.width, key.height, key.alignment, key.wrap, key.limit);
+  f->LayoutInto(cache.layout, text, key.fontSize, key.width, key.height, key.alignment, key.wrap, key.limit);
   cache.text = text;
   cache.key = key;
   cache.valid = true;

@@ -121,11 +121,15 @@ void UiModule::Hover(const Vec2& mousePosition) {
 
 void UiModule::Render() { ConnectRenderer(); }
 
-void UiModule::UpdateLayout() { ui::LayoutCanvases(); }
+void UiModule::UpdateLayout() {
+  Canvas::ActiveRootCanvases(layoutCanvases_);
+  ui::LayoutCanvases(layoutCanvases_);
+}
 
 void UiModule::Paint(Overlay& overlay) {
   UpdateLayout();
-  ui::PaintCanvases(overlay, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
+  Canvas::ActiveRootCanvases(paintCanvases_);
+  ui::PaintCanvases(overlay, paintCanvases_, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
   note_.Paint(overlay, Time::unscaledTime());
 }
 
@@ -136,7 +140,10 @@ bool UiModule::IsPointerOnControl(int pointerId) const {
   return it != pointers_.end() ? it->second.onControl : endedOnControl_.contains(pointerId);
 }
 
-Graphic* UiModule::Raycast(const Vec2& p) { return ui::RaycastCanvases(p); }
+Graphic* UiModule::Raycast(const Vec2& p) {
+  Canvas::ActiveRootCanvases(hitCanvases_);
+  return ui::RaycastCanvases(hitCanvases_, p);
+}
 
 Component* UiModule::FindPressTarget(const Vec2& p) {
   Graphic* g = Raycast(p);

@@ -18,6 +18,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Event.h"
@@ -31,6 +32,7 @@
 
 namespace engine {
 
+class Canvas;
 class Component;
 class Graphic;
 class Selectable;
@@ -109,6 +111,8 @@ class UiModule : public EngineModule {
   ScreenNote note_;
   Ref<Selectable> hovered_;
   std::set<int> endedOnControl_;  // this frame
+  // The shown canvases of each walk, refilled at each walk; kept so a frame allocates nothing.
+  std::vector<Canvas*> layoutCanvases_, paintCanvases_, hitCanvases_;
   std::shared_ptr<UiModule*> self_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UiParts.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -9,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
@@ -24,6 +27,7 @@ unsigned Classify(const Component& c) {
   if (dynamic_cast<const ContentSizeFitter*>(&c)) parts |= kContentSizeFitter;
   if (dynamic_cast<const RectMask2D*>(&c)) parts |= kRectMask2D;
   if (dynamic_cast<const ScrollRect*>(&c)) parts |= kScrollRect;
+  if (dynamic_cast<const Selectable*>(&c)) parts |= kSelectable;
   return parts;
 }
 
@@ -31,11 +35,21 @@ unsigned Classify(const Component& c) {
 
 unsigned PartsOf(const Component& component) {
   // Keyed by the type_info object itself: should a type have two of them (shared
-  // libraries), it is just classified twice.
+  // libraries), it is just classified twice. The walks ask this for every component several
+  // times a frame, so a small table of plain entries answers first and the map only on a miss.
+  struct Entry {
+    const std::type_info* type;
+    unsigned parts;
+  };
+  constexpr std::size_t kRecent = 64;
+  thread_local Entry recent[kRecent];
   thread_local std::unordered_map<const std::type_info*, unsigned> known;
   const std::type_info* type = &typeid(component);
+  Entry& e = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kRecent];
+  if (e.type == type) return e.parts;
   auto it = known.find(type);
   if (it == known.end()) it = known.emplace(type, Classify(component)).first;
+  e = {type, it->second};
   return it->second;
 }
 

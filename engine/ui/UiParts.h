@@ -15,6 +15,7 @@ class LayoutGroup;
 class RectMask2D;
 class RectTransform;
 class ScrollRect;
+class Selectable;
 
 namespace ui {
 
@@ -27,6 +28,7 @@ enum Part : unsigned {
   kContentSizeFitter = 1u << 5,
   kRectMask2D = 1u << 6,
   kScrollRect = 1u << 7,
+  kSelectable = 1u << 8,
 };
 
 // The UI parts a component is (a bit set of Part), by its dynamic type.
@@ -42,6 +44,7 @@ template <> struct PartOf<LayoutGroup> { static constexpr unsigned bit = kLayout
 template <> struct PartOf<ContentSizeFitter> { static constexpr unsigned bit = kContentSizeFitter; };
 template <> struct PartOf<RectMask2D> { static constexpr unsigned bit = kRectMask2D; };
 template <> struct PartOf<ScrollRect> { static constexpr unsigned bit = kScrollRect; };
+template <> struct PartOf<Selectable> { static constexpr unsigned bit = kSelectable; };
 
 // The first component of that kind on the object, like GetComponent<T>.
 template <class T>
@@ -49,6 +52,15 @@ T* Find(const GameObject& go) {
   for (const auto& c : go.components())
     if (PartsOf(*c) & PartOf<T>::bit) return static_cast<T*>(c.get());
   return nullptr;
+}
+
+// Each component of that kind on the object and below it, in the order of
+// GetComponentsInChildren<T>.
+template <class T, class F>
+void ForEachInChildren(const GameObject& go, bool includeInactive, F&& visit) {
+  go.ForEachComponentInChildren<Component>(includeInactive, [&](Component& c) {
+    if (PartsOf(c) & PartOf<T>::bit) visit(static_cast<T&>(c));
+  });
 }
 
 }  // namespace ui

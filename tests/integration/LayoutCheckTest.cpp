@@ -51,7 +51,7 @@ std::vector<std::string> CheckAtEverySize(const engine::Canvas& canvas) {
   std::vector<std::string> problems;
   for (const ScreenSize& s : kScreens) {
     engine::Screen::Set(s.width, s.height);
-    engine::ui::LayoutCanvases();  // lists filled at run time take their places at this size
+    engine::ui::LayoutCanvases(engine::Canvas::ActiveRootCanvases());  // lists filled at run time take their places at this size
     for (const std::string& p : engine::ui::CheckLayout(canvas))
       problems.push_back(std::to_string(s.width) + "x" + std::to_string(s.height) + ": " + p);
   }

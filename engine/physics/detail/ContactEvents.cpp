@@ -40,14 +40,20 @@ ContactEvent PhysicsWorld::EventOf(const Touch& t, bool enter) const {
 
 void PhysicsWorld::EndPairsOf(Collider& c) {
   const std::uint32_t id = c.state_->id;
-  for (auto it = touching_.begin(); it != touching_.end();) {
-    if (it->first.a == id || it->first.b == id) {
-      pendingExits_.push_back(EventOf(it->second, false));
-      it = touching_.erase(it);
-    } else {
-      ++it;
+  std::erase_if(touching_, [&](const std::pair<PairKey, Touch>& pair) {
+    if (pair.first.a != id && pair.first.b != id) return false;
+    pendingExits_.push_back(EventOf(pair.second, false));
+    return true;
+  });
+}
+
+void PhysicsWorld::RecycleEvents(std::vector<ContactEvent>& events) {
+  for (ContactEvent& e : events)
+    if (e.contacts.capacity() > 0) {
+      e.contacts.clear();
+      spareContacts_.push_back(std::move(e.contacts));
     }
-  }
+  events.clear();
 }
 
 void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
@@ -70,19 +76,19 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
   now.erase(std::unique(now.begin(), now.end()), now.end());
 
   // Pairs that stopped touching.
-  for (auto it = touching_.begin(); it != touching_.end();) {
-    if (!std::binary_search(now.begin(), now.end(), it->first)) {
-      out.push_back(EventOf(it->second, false));
-      it = touching_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(touching_, [&](const std::pair<PairKey, Touch>& pair) {
+    if (std::binary_search(now.begin(), now.end(), pair.first)) return false;
+    out.push_back(EventOf(pair.second, false));
+    return true;
+  });
+  const auto byKey = [](const std::pair<PairKey, Touch>& pair, const PairKey& key) { return pair.first < key; };
   // Pairs that started touching.
   const std::size_t firstEnter = out.size();
-  std::vector<PairKey> entered;
+  std::vector<PairKey>& entered = entered_;
+  entered.clear();
   for (const PairKey& key : now) {
-    if (touching_.count(key)) continue;
+    const auto at = std::lower_bound(touching_.begin(), touching_.end(), key, byKey);
+    if (at != touching_.end() && at->first == key) continue;
     Collider* a = ColliderById(key.a);
     Collider* b = ColliderById(key.b);
     if (!a || !b) continue;
@@ -93,7 +99,11 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
     t.bodyB = b->state_->body;
     t.trigger = a->state_->trigger || b->state_->trigger;
     ContactEvent e = EventOf(t, true);
-    touching_.emplace(key, std::move(t));
+    if (!t.trigger && !spareContacts_.empty()) {
+      e.contacts = std::move(spareContacts_.back());
+      spareContacts_.pop_back();
+    }
+    touching_.emplace(at, key, std::move(t));
     out.push_back(std::move(e));
     entered.push_back(key);
   }
@@ -120,17 +130,23 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
 namespace {
 // Behaviours on the collider's object, then on its body's object; taken before any call so
 // that what the calls add or destroy does not disturb the walk.
-std::vector<Ref<Behaviour>> Receivers(Collider& c, Rigidbody* rb) {
-  std::vector<Ref<Behaviour>> out;
-  for (Behaviour* b : c.gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
-  if (rb && rb->IsAlive() && &rb->gameObject() != &c.gameObject())
-    for (Behaviour* b : rb->gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
-  return out;
+void Receivers(Collider& c, Rigidbody* rb, std::vector<Ref<Behaviour>>& out) {
+  out.clear();
+  const auto add = [&out](const GameObject& go) {
+    for (const auto& component : go.components())
+      if (auto* b = dynamic_cast<Behaviour*>(component.get())) out.emplace_back(b);
+  };
+  add(c.gameObject());
+  if (rb && rb->IsAlive() && &rb->gameObject() != &c.gameObject()) add(rb->gameObject());
 }
 
+// The list is borrowed from `spare` for the walk and handed back after it, with its capacity;
+// a call that sends again meanwhile gets a list of its own.
 template <class F>
-void Send(Collider& c, Rigidbody* rb, const char* hook, F&& call) {
-  for (const Ref<Behaviour>& r : Receivers(c, rb)) {
+void Send(Collider& c, Rigidbody* rb, std::vector<Ref<Behaviour>>& spare, const char* hook, F&& call) {
+  std::vector<Ref<Behaviour>> receivers = std::move(spare);
+  Receivers(c, rb, receivers);
+  for (const Ref<Behaviour>& r : receivers) {
     Behaviour* b = r.Get();
     if (!b || !b->gameObject().activeInHierarchy()) continue;
     try {
@@ -139,13 +155,14 @@ void Send(Collider& c, Rigidbody* rb, const char* hook, F&& call) {
       World::ReportHookError(*b, hook, e);
     }
   }
+  receivers.clear();
+  spare = std::move(receivers);
 }
 
-Collision CollisionFor(const ContactEvent& e, bool sideA) {
+void FillCollision(Collision& c, const ContactEvent& e, bool sideA) {
   const Ref<Collider>& other = sideA ? e.b : e.a;
   const Ref<Collider>& self = sideA ? e.a : e.b;
   const Ref<Rigidbody>& otherBody = sideA ? e.bodyB : e.bodyA;
-  Collision c;
   c.collider = other;
   c.rigidbody = otherBody;
   c.gameObject = Ref<GameObject>(&other->gameObject());
@@ -155,10 +172,9 @@ Collision CollisionFor(const ContactEvent& e, bool sideA) {
     c.transform = Ref<Transform>(&other->transform());
   }
   c.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-  c.contacts.reserve(e.contacts.size());
+  c.contacts.clear();
   for (const ContactData& d : e.contacts)
     c.contacts.push_back({d.point, sideA ? d.normalOnA : -d.normalOnA, d.separation, self, other});
-  return c;
 }
 }  // namespace
 
@@ -174,21 +190,24 @@ void PhysicsWorld::Deliver(const std::vector<ContactEvent>& events) {
         // A handler may destroy the other collider; later receivers then get nothing.
         const Ref<Collider> otherRef(other);
         if (e.enter) {
-          Send(*self, body, "OnTriggerEnter", [&otherRef](Behaviour& b) {
+          Send(*self, body, receivers_, "OnTriggerEnter", [&otherRef](Behaviour& b) {
             if (Collider* o = otherRef.Get()) b.OnTriggerEnter(*o);
           });
         } else {
-          Send(*self, body, "OnTriggerExit", [&otherRef](Behaviour& b) {
+          Send(*self, body, receivers_, "OnTriggerExit", [&otherRef](Behaviour& b) {
             if (Collider* o = otherRef.Get()) b.OnTriggerExit(*o);
           });
         }
       } else {
-        const Collision c = CollisionFor(e, side == 0);
+        // Borrowed like the receivers: its contact list keeps its capacity.
+        Collision c = std::move(collision_);
+        FillCollision(c, e, side == 0);
         if (e.enter) {
-          Send(*self, body, "OnCollisionEnter", [&c](Behaviour& b) { b.OnCollisionEnter(c); });
+          Send(*self, body, receivers_, "OnCollisionEnter", [&c](Behaviour& b) { b.OnCollisionEnter(c); });
         } else {
-          Send(*self, body, "OnCollisionExit", [&c](Behaviour& b) { b.OnCollisionExit(c); });
+          Send(*self, body, receivers_, "OnCollisionExit", [&c](Behaviour& b) { b.OnCollisionExit(c); });
         }
+        collision_ = std::move(c);
       }
     }
   }

@@ -19,7 +19,7 @@ void PhysicsWorld::Step(float dt) {
   ++steps_;
   WriteBack();
   // The exits of colliders taken out since the last step come first.
-  events_.clear();
+  RecycleEvents(events_);
   std::swap(events_, pendingExits_);
   GatherEvents(events_);
   Deliver(events_);
@@ -53,15 +53,15 @@ void PhysicsWorld::SyncBodySettings(Rigidbody& rb) {
 
 void PhysicsWorld::CarryRiders(Rigidbody& platform, const btVector3& deltaLinear, const btVector3& deltaAngular) {
   const btVector3 origin = platform.state_->body->getWorldTransform().getOrigin();
-  for (Rigidbody* rider : platform.gameObject().GetComponentsInChildren<Rigidbody>()) {
-    if (rider == &platform || rider->isKinematic || rider->state_->world != this) continue;
-    btRigidBody& body = *rider->state_->body;
+  platform.gameObject().ForEachComponentInChildren<Rigidbody>(false, [&](Rigidbody& rider) {
+    if (&rider == &platform || rider.isKinematic || rider.state_->world != this) return;
+    btRigidBody& body = *rider.state_->body;
     const btVector3 arm = body.getWorldTransform().getOrigin() - origin;
     const btVector3 change = deltaLinear + deltaAngular.cross(arm);
     body.setLinearVelocity(body.getLinearVelocity() + change * body.getLinearFactor());
     body.setAngularVelocity(body.getAngularVelocity() + deltaAngular * body.getAngularFactor());
     body.activate(true);
-  }
+  });
 }
 
 void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic) {

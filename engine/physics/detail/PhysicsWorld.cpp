@@ -97,7 +97,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   if (cs.world) return;
   cs.world = this;
   cs.id = nextId_++;
-  colliders_[cs.id] = &c;
+  colliders_.Add(cs.id, &c);
   colliderById_[cs.id] = &c;
   cs.trigger = c.isTrigger;
   cs.layer = c.gameObject().layer();
@@ -111,7 +111,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   ColliderState& cs = *c.state_;
   if (cs.world != this) return;
   Detach(c);
-  colliders_.erase(cs.id);
+  colliders_.Remove(cs.id);
   colliderById_.erase(cs.id);
   cs.shape.reset();
   cs.meshInterface.reset();
@@ -221,7 +221,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   if (bs.world) return;
   bs.world = this;
   bs.id = nextId_++;
-  bodies_[bs.id] = &rb;
+  bodies_.Add(bs.id, &rb);
   const Transform& t = rb.transform();
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &bs.empty);
   info.m_startWorldTransform = ToBt(t.position(), t.rotation());
@@ -261,7 +261,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool destroying) {
   world_->ForgetSpeculativeContacts();
   world_->removeRigidBody(bs.body.get());
   bs.world = nullptr;
-  bodies_.erase(bs.id);
+  bodies_.Remove(bs.id);
   // Its colliders fall to an outer body or become static, unless they are on their way out too.
   const std::vector<Collider*> attached = bs.colliders;
   for (Collider* c : attached) {

@@ -2,8 +2,10 @@
 // The Bullet world behind PhysicsModule and the per-component state it keeps. Internal to
 // the physics module.
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <stdexcept>
+#include <utility>
 #include <unordered_map>
 #include <memory>
 #include <vector>
@@ -14,8 +16,10 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeDesc.h"
@@ -80,6 +84,28 @@ struct BodyState {
   btVector3 preStepVelocity{0, 0, 0};
   bool movedLastStep = true;  // written back once more after falling asleep
   int depth = 0;              // hierarchy depth, so parents are written back first
+};
+
+// Colliders or bodies by id, in joining order: ids only grow, so a list sorted by id is walked
+// each step as a plain array.
+template <class T>
+class ById {
+ public:
+  using Entry = std::pair<std::uint32_t, T*>;
+  void Add(std::uint32_t id, T* item) {
+    if (!entries_.empty() && entries_.back().first >= id) throw std::logic_error("ids join in increasing order");
+    entries_.emplace_back(id, item);
+  }
+  void Remove(std::uint32_t id) {
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                     [](const Entry& e, std::uint32_t key) { return e.first < key; });
+    if (at != entries_.end() && at->first == id) entries_.erase(at);
+  }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::vector<Entry> entries_;
 };
 
 // A pair of colliders as touching after a step, or an event about one.
@@ -187,6 +213,8 @@ class PhysicsWorld {
   void GatherEvents(std::vector<ContactEvent>& out);
   void Deliver(const std::vector<ContactEvent>& events);
   void EndPairsOf(Collider& c);
+  // Empties a delivered list, keeping the point lists of its events for the next ones.
+  void RecycleEvents(std::vector<ContactEvent>& events);
   // The enter or exit event of a touching pair, with the bodies' velocities from before the step.
   ContactEvent EventOf(const Touch& t, bool enter) const;
   // A body's velocity from before the step; zero for none.
@@ -202,12 +230,13 @@ class PhysicsWorld {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<DynamicsWorld> world_;
   Filter filter_;
-  std::map<std::uint32_t, Collider*> colliders_;  // in joining order
+  ById<Collider> colliders_;
   std::unordered_map<std::uint32_t, Collider*> colliderById_;
-  std::map<std::uint32_t, Rigidbody*> bodies_;
+  ById<Rigidbody> bodies_;
   std::uint32_t nextId_ = 1;
   std::uint64_t steps_ = 0;
-  std::map<PairKey, Touch> touching_;
+  // The pairs touching after the last step, sorted by key.
+  std::vector<std::pair<PairKey, Touch>> touching_;
   std::vector<PairKey> touchingNow_;  // kept between steps for its capacity
   std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
   // Lists each step fills again, kept for their capacity: a step allocates nothing.
@@ -215,6 +244,11 @@ class PhysicsWorld {
   std::vector<Rigidbody*> moveOrder_, syncOrder_, writeOrder_, riders_, moved_, written_;
   std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
   std::vector<Collider*> collidersScratch_;
+  // What a contact event needs, kept for its capacity: a common event allocates nothing.
+  std::vector<PairKey> entered_;
+  std::vector<std::vector<ContactData>> spareContacts_;  // the point lists of delivered events
+  std::vector<Ref<Behaviour>> receivers_;
+  Collision collision_;
 };
 
 }  // namespace engine::detail
