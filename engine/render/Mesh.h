@@ -35,7 +35,8 @@ class Mesh {
   // "primitive:Sphere" style names (Sphere, Capsule, Cylinder, Cube, Plane, Quad); null
   // for other names.
   static std::shared_ptr<Mesh> FromName(std::string_view name);
-  // Simple authored meshes: JSON {"positions": [...], "normals": [...], "uvs": [...], "indices": [...]}.
+  // Simple authored meshes: JSON {"positions": [...], "normals": [...], "uvs": [...], "indices": [...]},
+  // with an optional "coarse" object of the same keys for the mesh's coarse twin.
   static std::shared_ptr<Mesh> FromJsonFile(const std::string& path, const std::string& nameForErrors);
 
   std::string name;
