@@ -137,9 +137,9 @@ def torus(radius, thickness, segments, sides):
 
 def ring(path, radius=0.5, thickness=0.09):
     """A smooth torus lying in the xz plane around the object's up axis: the teleporter rim.
-    A hundred of them fill the grid level, most far away: their coarse twin has a quarter of
-    the triangles."""
-    torus(radius, thickness, 48, 12).write(path, coarse=torus(radius, thickness, 24, 6))
+    A hundred of them fill the grid level: 32 segments keep the outline within a pixel of a
+    circle at any size the game shows, and the coarse twin is for rims a few pixels wide."""
+    torus(radius, thickness, 32, 10).write(path, coarse=torus(radius, thickness, 16, 6))
 
 
 def png(path, width, height, pixel):
