@@ -136,6 +136,7 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, int detail) {
       break;
   }
   FixWinding(*m);
+  m->closed = type != PrimitiveType::Plane && type != PrimitiveType::Quad;
   m->RecalculateBounds();
   return m;
 }

@@ -49,6 +49,9 @@ class Mesh {
   // pixels and into the shadow map.
   std::shared_ptr<Mesh> coarse;
   static constexpr float kCoarseBelowPixels = 28;  // projected radius
+  // A closed surface: every line through it enters by a front face, so the faces turned away
+  // from a light never decide its shadow.
+  bool closed = false;
 
   Bounds bounds() const { return bounds_; }
   void RecalculateBounds();
