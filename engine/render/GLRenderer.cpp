@@ -468,6 +468,9 @@ namespace {
 
 // Casters this far outside the view, towards the light, still throw shadows into it.
 constexpr float kCasterMargin = 25;
+// The light's matrix keeps the world's left-handed winding that the cameras' flip turns
+// round: front faces wind the other way in the shadow pass.
+constexpr GLenum kShadowFrontFace = GL_CCW;
 
 }  // namespace
 
@@ -530,6 +533,9 @@ Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const
   SetMat4(*shadow, ID().viewProj, lightVP);
   const int modelLoc = shadow->Location(ID().model);
   const Renderer* last = nullptr;
+  bool culling = false;
+  glFrontFace(kShadowFrontFace);
+  glCullFace(GL_BACK);
   for (const DrawItem& it : candidates_) {
     // One shadow per renderer, from its first opaque material that casts.
     if (it.renderer == last) continue;
@@ -539,11 +545,20 @@ Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const
     if (!lightBox.Sees(it.center, it.extents)) continue;
     const int count = it.shadowMesh->Bind();
     if (!count) continue;
+    // Half the depth writes: a closed caster's faces turned away from the light lie behind
+    // its lit ones (a mirroring transform turns its winding round, so it keeps both).
+    const bool cull = it.shadowMesh->closed && glm::determinant(glm::mat3(it.model)) > 0;
+    if (cull != culling) {
+      if (cull) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      culling = cull;
+    }
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadowDrawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
   const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   return bias * lightVP;
 }

@@ -95,16 +95,18 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, int detail) {
       });
       break;
     }
-    case PrimitiveType::Cylinder:
+    case PrimitiveType::Cylinder: {
       m->name = "Cylinder";
-      AddGrid(*m, 24, 1, [](float u, float v, Vec3& p, Vec3& n) {
+      const int sides = fine ? 24 : 12;
+      AddGrid(*m, sides, 1, [](float u, float v, Vec3& p, Vec3& n) {
         const float theta = u * 2 * kPi;
         n = {std::cos(theta), 0, std::sin(theta)};
         p = n * 0.5f + Vec3(0, -1 + 2 * v, 0);
       });
-      AddDisc(*m, 1, 0.5f, {0, 1, 0}, 24);
-      AddDisc(*m, -1, 0.5f, {0, -1, 0}, 24);
+      AddDisc(*m, 1, 0.5f, {0, 1, 0}, sides);
+      AddDisc(*m, -1, 0.5f, {0, -1, 0}, sides);
       break;
+    }
     case PrimitiveType::Cube: {
       m->name = "Cube";
       const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -134,6 +136,7 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, int detail) {
       break;
   }
   FixWinding(*m);
+  m->closed = type != PrimitiveType::Plane && type != PrimitiveType::Quad;
   m->RecalculateBounds();
   return m;
 }
@@ -153,7 +156,8 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
   if (!slot) {
     slot = Build(type, 1);
     // Round shapes get a coarse twin for small draws and shadows.
-    if (type == PrimitiveType::Sphere || type == PrimitiveType::Capsule) slot->coarse = Build(type, 0);
+    if (type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder)
+      slot->coarse = Build(type, 0);
   }
   return slot;
 }
@@ -170,35 +174,46 @@ std::shared_ptr<Mesh> Mesh::FromName(std::string_view name) {
   return nullptr;
 }
 
-std::shared_ptr<Mesh> Mesh::FromJsonFile(const std::string& path, const std::string& nameForErrors) {
-  const Json j = ReadJsonFile(path, nameForErrors);
+namespace {
+std::shared_ptr<Mesh> MeshFromJson(const Json& j, const std::string& nameForErrors, const std::string& prefix = "") {
   auto m = std::make_shared<Mesh>();
   m->name = nameForErrors;
   auto numbers = [&](const char* key, std::size_t group) {
     std::vector<float> out;
     if (!j.contains(key)) return out;
-    if (!j[key].is_array() || j[key].size() % group) throw ContentError(nameForErrors, "", key, "expected a flat list of numbers");
+    if (!j[key].is_array() || j[key].size() % group) throw ContentError(nameForErrors, "", prefix + key, "expected a flat list of numbers");
     for (auto& v : j[key]) {
-      if (!v.is_number()) throw ContentError(nameForErrors, "", key, "expected numbers");
+      if (!v.is_number()) throw ContentError(nameForErrors, "", prefix + key, "expected numbers");
       out.push_back(v.get<float>());
     }
     return out;
   };
   const auto p = numbers("positions", 3), n = numbers("normals", 3), uv = numbers("uvs", 2);
-  if (p.empty()) throw ContentError(nameForErrors, "", "positions", "a mesh needs positions");
+  if (p.empty()) throw ContentError(nameForErrors, "", prefix + "positions", "a mesh needs positions");
   for (std::size_t i = 0; i < p.size(); i += 3) m->positions.push_back({p[i], p[i + 1], p[i + 2]});
   for (std::size_t i = 0; i < n.size(); i += 3) m->normals.push_back({n[i], n[i + 1], n[i + 2]});
   for (std::size_t i = 0; i < uv.size(); i += 2) m->uvs.push_back({uv[i], uv[i + 1]});
   if (!j.contains("indices") || !j["indices"].is_array() || j["indices"].size() % 3)
-    throw ContentError(nameForErrors, "", "indices", "expected a list of triangle indices");
+    throw ContentError(nameForErrors, "", prefix + "indices", "expected a list of triangle indices");
   for (auto& v : j["indices"]) {
     if (!v.is_number_unsigned() || v.get<std::size_t>() >= m->positions.size())
-      throw ContentError(nameForErrors, "", "indices", "index out of range");
+      throw ContentError(nameForErrors, "", prefix + "indices", "index out of range");
     m->indices.push_back(v.get<std::uint32_t>());
   }
   if (m->normals.size() != m->positions.size()) m->RecalculateNormals();
   m->uvs.resize(m->positions.size(), Vec2(0));
   m->RecalculateBounds();
+  return m;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::FromJsonFile(const std::string& path, const std::string& nameForErrors) {
+  const Json j = ReadJsonFile(path, nameForErrors);
+  auto m = MeshFromJson(j, nameForErrors);
+  if (j.contains("coarse")) {
+    if (!j["coarse"].is_object()) throw ContentError(nameForErrors, "", "coarse", "expected a mesh object");
+    m->coarse = MeshFromJson(j["coarse"], nameForErrors, "coarse.");
+  }
   return m;
 }
 

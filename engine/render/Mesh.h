@@ -35,7 +35,8 @@ class Mesh {
   // "primitive:Sphere" style names (Sphere, Capsule, Cylinder, Cube, Plane, Quad); null
   // for other names.
   static std::shared_ptr<Mesh> FromName(std::string_view name);
-  // Simple authored meshes: JSON {"positions": [...], "normals": [...], "uvs": [...], "indices": [...]}.
+  // Simple authored meshes: JSON {"positions": [...], "normals": [...], "uvs": [...], "indices": [...]},
+  // with an optional "coarse" object of the same keys for the mesh's coarse twin.
   static std::shared_ptr<Mesh> FromJsonFile(const std::string& path, const std::string& nameForErrors);
 
   std::string name;
@@ -48,6 +49,9 @@ class Mesh {
   // pixels and into the shadow map.
   std::shared_ptr<Mesh> coarse;
   static constexpr float kCoarseBelowPixels = 28;  // projected radius
+  // A closed surface: every line through it enters by a front face, so the faces turned away
+  // from a light never decide its shadow.
+  bool closed = false;
 
   Bounds bounds() const { return bounds_; }
   void RecalculateBounds();

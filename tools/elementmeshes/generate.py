@@ -51,10 +51,16 @@ class MeshBuilder:
         for k in range(1, len(points) - 1):
             self.indices += [base, base + k, base + k + 1]
 
-    def write(self, path):
+    def doc(self):
         r = lambda xs: [round(x, 5) for x in xs]
-        doc = {"positions": r(self.positions), "normals": r(self.normals), "uvs": r(self.uvs),
-               "indices": self.indices}
+        return {"positions": r(self.positions), "normals": r(self.normals), "uvs": r(self.uvs),
+                "indices": self.indices}
+
+    def write(self, path, coarse=None):
+        """Writes the mesh; `coarse`, a simpler builder of the same shape, is drawn when small."""
+        doc = self.doc()
+        if coarse:
+            doc["coarse"] = coarse.doc()
         path.write_text(json.dumps(doc, separators=(",", ":")) + "\n")
 
 
@@ -111,8 +117,7 @@ def grass_tuft(path):
     m.write(path)
 
 
-def ring(path, radius=0.5, thickness=0.09, segments=48, sides=12):
-    """A smooth torus lying in the xz plane around the object's up axis: the teleporter rim."""
+def torus(radius, thickness, segments, sides):
     b = MeshBuilder()
     for i in range(segments + 1):
         u = 2 * math.pi * i / segments
@@ -127,7 +132,14 @@ def ring(path, radius=0.5, thickness=0.09, segments=48, sides=12):
         for j in range(sides):
             a, c = i * (sides + 1) + j, (i + 1) * (sides + 1) + j
             b.indices += [a, a + 1, c, c, a + 1, c + 1]
-    b.write(path)
+    return b
+
+
+def ring(path, radius=0.5, thickness=0.09):
+    """A smooth torus lying in the xz plane around the object's up axis: the teleporter rim.
+    A hundred of them fill the grid level: 32 segments keep the outline within a pixel of a
+    circle at any size the game shows, and the coarse twin is for rims a few pixels wide."""
+    torus(radius, thickness, 32, 10).write(path, coarse=torus(radius, thickness, 16, 6))
 
 
 def png(path, width, height, pixel):

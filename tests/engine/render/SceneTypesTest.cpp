@@ -123,6 +123,21 @@ TEST_F(RenderTest, AuthoredMeshesGetNormalsAndBounds) {
   EXPECT_NEAR(std::abs(mesh->normals[0].z), 1.0f, 1e-5f);
   EXPECT_FLOAT_EQ(mesh->bounds().max().x, 1);
   EXPECT_FLOAT_EQ(mesh->bounds().min().y, 0);
+  EXPECT_EQ(mesh->coarse, nullptr);
+
+  // A coarse twin, for small draws and shadows, is a mesh of its own and checked like one.
+  auto quad = engine->resources().Load<engine::Mesh>("meshes/Quad.mesh");
+  EXPECT_EQ(quad->indices.size(), 6u);
+  ASSERT_NE(quad->coarse, nullptr);
+  EXPECT_EQ(quad->coarse->indices.size(), 3u);
+  EXPECT_EQ(quad->coarse->normals.size(), 3u);
+  EXPECT_FLOAT_EQ(quad->coarse->bounds().max().x, 1);
+  try {
+    engine->resources().Load<engine::Mesh>("meshes/BrokenCoarse.mesh");
+    ADD_FAILURE() << "loaded a coarse twin with an index out of range";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("coarse.indices"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(RenderTest, QualityPresetsComeFromTheProjectWithARenderScaleEach) {
