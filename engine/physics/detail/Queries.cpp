@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/GameObject.h"
@@ -28,13 +27,8 @@ Collider* LeafCollider(const btCollisionObjectWrapper* w) {
   return nullptr;
 }
 
-// Bullet's ray test against a convex shape stops within 0.01 of it (its squared-distance
-// tolerance is 1e-4), so a segment that stays farther than this from a shape cannot hit it.
+// Clearances around a box's faces within which the answer is left to Bullet's convex cast.
 constexpr btScalar kClearance = 0.02f;
-
-// A segment that starts inside a convex shape has no separating direction to advance along
-// at its start, so Bullet's ray test reports no hit for it; this much inside is surely inside.
-constexpr btScalar kInside = 1e-3f;
 
 // Whether the segment a + t d, t in 0..1, meets the box of half extents h around the origin.
 bool SegmentMeetsBox(const btVector3& a, const btVector3& d, const btVector3& h) {
@@ -55,37 +49,25 @@ bool SegmentMeetsBox(const btVector3& a, const btVector3& d, const btVector3& h)
 
 enum class BoxRay { Miss, Hit, Unsure };
 
-// What Bullet's ray test from..to (world space) answers for the box, where that is sure: a
-// miss when the segment starts inside it or stays clear of it, a hit when it starts clear of
-// it and runs well into it before its end (the convex cast advances towards the box from
-// outside and never past its surface).
+// What Bullet's ray test from..to (world space) answers for the box, where that is sure. A
+// segment that starts inside it is a miss: there is no separating direction for the convex
+// cast to advance along. One that starts clear of it and runs well into it before its end is a
+// hit: the cast advances towards the box from outside and never past its surface. Anything
+// else, near misses included (the cast can report a hit some way off a box), is Bullet's to
+// answer.
 BoxRay RayAgainstBox(const btCollisionObject& o, const btBoxShape& box, const btVector3& from, const btVector3& to) {
   const btTransform& pose = o.getWorldTransform();
   const btVector3 a = pose.invXform(from);
-  const btVector3 d = pose.invXform(to) - a;
   const btVector3 half = box.getHalfExtentsWithMargin();
   const btVector3 clearance(kClearance, kClearance, kClearance);
-  if (btFabs(a.x()) < half.x() - kInside && btFabs(a.y()) < half.y() - kInside && btFabs(a.z()) < half.z() - kInside)
-    return BoxRay::Miss;
-  const btVector3 outer = half + clearance;
-  if (!SegmentMeetsBox(a, d, outer)) return BoxRay::Miss;
+  const btVector3 inner = half - clearance, outer = half + clearance;
+  if (btFabs(a.x()) < inner.x() && btFabs(a.y()) < inner.y() && btFabs(a.z()) < inner.z()) return BoxRay::Miss;
   const bool startsClear = btFabs(a.x()) > outer.x() || btFabs(a.y()) > outer.y() || btFabs(a.z()) > outer.z();
-  const btVector3 inner = half - clearance;
   // The segment's first 98 % must reach the inner box: a hit right at the end is left to Bullet.
+  const btVector3 d = pose.invXform(to) - a;
   if (startsClear && inner.x() > 0 && inner.y() > 0 && inner.z() > 0 && SegmentMeetsBox(a, d * 0.98f, inner))
     return BoxRay::Hit;
   return BoxRay::Unsure;
-}
-
-// Whether Bullet's ray test could hit the sphere; false only where it surely cannot.
-bool RayMayHitSphere(const btCollisionObject& o, const btSphereShape& sphere, const btVector3& from, const btVector3& to) {
-  const btVector3 c = o.getWorldTransform().getOrigin();
-  const btScalar r = sphere.getRadius();
-  if ((from - c).length() < r - kInside) return false;
-  const btVector3 d = to - from;
-  const btScalar length2 = d.length2();
-  const btScalar t = length2 > SIMD_EPSILON ? btClamped((c - from).dot(d) / length2, btScalar(0), btScalar(1)) : 0;
-  return (from + d * t - c).length() <= r + kClearance;
 }
 
 struct QueryFilter {
@@ -125,20 +107,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     // The broadphase only tested the shape's bounds; where the answer of Bullet's iterative
     // convex cast is sure, it is given without running it.
     const btCollisionShape* shape = o.getCollisionShape();
-    switch (shape->getShapeType()) {
-      case BOX_SHAPE_PROXYTYPE:
-        switch (RayAgainstBox(o, *static_cast<const btBoxShape*>(shape), from, to)) {
-          case BoxRay::Miss: return false;
-          case BoxRay::Hit:
-            if (!anyHit) return true;  // the nearest hit needs Bullet's fraction and normal
-            hitCollider = ObjectCollider(o);
-            return false;
-          case BoxRay::Unsure: return true;
-        }
-        return true;
-      case SPHERE_SHAPE_PROXYTYPE: return RayMayHitSphere(o, *static_cast<const btSphereShape*>(shape), from, to);
-      default: return true;
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    switch (RayAgainstBox(o, *static_cast<const btBoxShape*>(shape), from, to)) {
+      case BoxRay::Miss: return false;
+      case BoxRay::Hit:
+        if (!anyHit) return true;  // the nearest hit needs Bullet's fraction and normal
+        hitCollider = ObjectCollider(o);
+        return false;
+      case BoxRay::Unsure: return true;
     }
+    return true;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
