@@ -26,7 +26,7 @@ const Color kRingInk = Color::FromBytes(27, 51, 80);
 // Shown: every canvas between the selectable and its root canvas is enabled.
 bool OnShownCanvas(const Selectable& s, const Canvas& root) {
   for (const Transform* t = &s.transform(); t; t = t->parent()) {
-    if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && !c->enabled()) return false;
+    if (const Canvas* c = ui::Find<Canvas>(t->gameObject()); c && !c->enabled()) return false;
     if (t == &root.transform()) return true;
   }
   return false;

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ void Deliver(const Ref<Component>& target, const char* hook, F&& call) {
 bool OnShownCanvas(const Component& c) {
   bool any = false;
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>()) {
+    if (const Canvas* canvas = ui::Find<Canvas>(t->gameObject())) {
       if (!canvas->enabled()) return false;
       any = true;
     }

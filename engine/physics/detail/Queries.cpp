@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +27,49 @@ Collider* LeafCollider(const btCollisionObjectWrapper* w) {
   return nullptr;
 }
 
+// Clearances around a box's faces within which the answer is left to Bullet's convex cast.
+constexpr btScalar kClearance = 0.02f;
+
+// Whether the segment a + t d, t in 0..1, meets the box of half extents h around the origin.
+bool SegmentMeetsBox(const btVector3& a, const btVector3& d, const btVector3& h) {
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < SIMD_EPSILON) {
+      if (btFabs(a[i]) > h[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+enum class BoxRay { Miss, Hit, Unsure };
+
+// What Bullet's ray test from..to (world space) answers for the box, where that is sure. A
+// segment that starts inside it is a miss: there is no separating direction for the convex
+// cast to advance along. One that starts clear of it and runs well into it before its end is a
+// hit: the cast advances towards the box from outside and never past its surface. Anything
+// else, near misses included (the cast can report a hit some way off a box), is Bullet's to
+// answer.
+BoxRay RayAgainstBox(const btCollisionObject& o, const btBoxShape& box, const btVector3& from, const btVector3& to) {
+  const btTransform& pose = o.getWorldTransform();
+  const btVector3 a = pose.invXform(from);
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btVector3 clearance(kClearance, kClearance, kClearance);
+  const btVector3 inner = half - clearance, outer = half + clearance;
+  if (btFabs(a.x()) < inner.x() && btFabs(a.y()) < inner.y() && btFabs(a.z()) < inner.z()) return BoxRay::Miss;
+  const bool startsClear = btFabs(a.x()) > outer.x() || btFabs(a.y()) > outer.y() || btFabs(a.z()) > outer.z();
+  // The segment's first 98 % must reach the inner box: a hit right at the end is left to Bullet.
+  const btVector3 d = pose.invXform(to) - a;
+  if (startsClear && inner.x() > 0 && inner.y() > 0 && inner.z() > 0 && SegmentMeetsBox(a, d * 0.98f, inner))
+    return BoxRay::Hit;
+  return BoxRay::Unsure;
+}
+
 struct QueryFilter {
   const PhysicsWorld* world;
   std::uint32_t mask;
@@ -44,18 +88,35 @@ struct QueryFilter {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
-  btVector3 direction;
-  Collider* hitCollider = nullptr;
+  btVector3 from, to, direction;
+  bool anyHit;  // whether any hit answers the query, not just the nearest
+  mutable Collider* hitCollider = nullptr;  // a sure hit is taken while filtering
   btVector3 hitNormal{0, 0, 0};
 
-  RayCallback(QueryFilter f, const btVector3& dir) : filter(f), direction(dir) {
+  RayCallback(QueryFilter f, const btVector3& a, const btVector3& b, const btVector3& dir, bool any)
+      : filter(f), from(a), to(b), direction(dir), anyHit(any) {
     // Bullet turns a triangle's normal towards the ray; only front faces count, as for
     // convex shapes below.
     m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto& o = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (anyHit && hitCollider) return false;  // answered
+    if (!filter.AcceptObject(o)) return false;
+    // The broadphase only tested the shape's bounds; where the answer of Bullet's iterative
+    // convex cast is sure, it is given without running it.
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    switch (RayAgainstBox(o, *static_cast<const btBoxShape*>(shape), from, to)) {
+      case BoxRay::Miss: return false;
+      case BoxRay::Hit:
+        if (!anyHit) return true;  // the nearest hit needs Bullet's fraction and normal
+        hitCollider = ObjectCollider(o);
+        return false;
+      case BoxRay::Unsure: return true;
+    }
+    return true;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -76,7 +137,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_collisionObject = &o;
     hitCollider = c;
     hitNormal = n.normalized();
-    return r.m_hitFraction;
+    // A fraction of 0 ends Bullet's test: the rest of the objects on the ray are skipped.
+    if (anyHit) m_closestHitFraction = 0;
+    return m_closestHitFraction;
   }
 };
 
@@ -108,7 +171,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   const Vec3 dir = direction / length;
   const float distance = std::min(maxDistance, kMaxCastDistance);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
-  RayCallback cb({this, layerMask, QueriesHitTriggers(triggers)}, ToBt(dir));
+  // Without a hit to fill in, the first hit found answers.
+  RayCallback cb({this, layerMask, QueriesHitTriggers(triggers)}, from, to, ToBt(dir), hit == nullptr);
   world_->rayTest(from, to, cb);
   if (!cb.hitCollider) return false;
   if (hit) {

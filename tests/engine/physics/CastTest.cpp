@@ -164,3 +164,42 @@ TEST_F(CastTest, CollidersReportTheirWorldBounds) {
   ball.transform().SetLocalScale({1, 3, 1});
   EXPECT_NEAR(sphere.bounds().min().y, -0.5f, 1e-5f);
 }
+
+// A line cast that only asks whether something is in the way stops at the first hit and
+// answers from a box's geometry where it can; it must agree with the cast that finds the
+// nearest hit on every segment, also on those that graze an edge or end just inside.
+TEST_F(CastTest, AYesOrNoLineCastAgreesWithTheNearestHitCast) {
+  engine::GameObject& box = Object("Box", {0, 1, 0});
+  box.transform().SetRotation(glm::quat(glm::radians(Vec3(10, 35, 0))));
+  box.AddComponent<engine::BoxCollider>().size = {2, 1, 3};
+  Object("Ball", {4, 1, 0}).AddComponent<engine::SphereCollider>().radius = 0.75f;
+  Object("Plank", {1, 1.5f, 1}).AddComponent<engine::BoxCollider>().size = {6, 0.1f, 0.4f};
+  Step();
+  int checked = 0, hits = 0;
+  for (float y : {0.2f, 0.5f, 1.0f, 1.49f, 1.5f, 1.51f, 2.0f})
+    for (float sx = -3; sx <= 7; sx += 0.37f)
+      for (float ex = -3; ex <= 7; ex += 0.53f)
+        for (float ez : {-2.0f, -1.5f, -0.2f, 0.9f, 1.45f, 2.5f})
+          for (float sz : {-3.0f, 0.3f}) {
+            const Vec3 a(sx, y, sz), b(ex, 2.0f - y, ez);
+            engine::RaycastHit hit;
+            const bool nearest = engine::Physics::Linecast(a, b, engine::Physics::DefaultRaycastLayers, hit);
+            ASSERT_EQ(engine::Physics::Linecast(a, b), nearest)
+                << "from " << a.x << ", " << a.y << ", " << a.z << " to " << b.x << ", " << b.y << ", " << b.z;
+            ++checked;
+            hits += nearest;
+          }
+  // Both answers are well represented.
+  EXPECT_GT(hits, checked / 10);
+  EXPECT_LT(hits, checked - checked / 10);
+}
+
+TEST_F(CastTest, ALineCastFromInsideABoxIsNotBlockedByIt) {
+  Wall("Wall", 5, 0);
+  EXPECT_FALSE(engine::Physics::Linecast({5, 0, 0}, {10, 0, 0}));
+  EXPECT_FALSE(engine::Physics::Linecast({5.2f, 1.5f, -1}, {0, 0, 0}));
+  // From outside it still blocks, also on a line that ends inside it.
+  EXPECT_TRUE(engine::Physics::Linecast({0, 0, 0}, {10, 0, 0}));
+  EXPECT_TRUE(engine::Physics::Linecast({0, 0, 0}, {5, 0.5f, 0}));
+  EXPECT_TRUE(engine::Physics::Linecast({4.485f, 0, 0}, {10, 0, 0}));
+}
