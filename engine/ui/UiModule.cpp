@@ -123,14 +123,13 @@ void UiModule::Hover(const Vec2& mousePosition) {
 void UiModule::Render() { ConnectRenderer(); }
 
 void UiModule::UpdateLayout() {
-  Canvas::ActiveRootCanvases(layoutCanvases_);
-  ui::LayoutCanvases(layoutCanvases_);
+  Canvas::ActiveRootCanvases(shownCanvases_);
+  ui::LayoutCanvases(shownCanvases_);
 }
 
 void UiModule::Paint(Overlay& overlay) {
-  UpdateLayout();
-  Canvas::ActiveRootCanvases(paintCanvases_);
-  ui::PaintCanvases(overlay, paintCanvases_, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
+  UpdateLayout();  // laying out shows and hides no canvas: its list is the one to paint
+  ui::PaintCanvases(overlay, shownCanvases_, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
   note_.Paint(overlay, Time::unscaledTime());
 }
 

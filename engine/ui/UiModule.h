@@ -111,8 +111,9 @@ class UiModule : public EngineModule {
   ScreenNote note_;
   Ref<Selectable> hovered_;
   std::set<int> endedOnControl_;  // this frame
-  // The shown canvases of each walk, refilled at each walk; kept so a frame allocates nothing.
-  std::vector<Canvas*> layoutCanvases_, paintCanvases_, hitCanvases_;
+  // The shown canvases, refilled by each layout (which painting follows) and each raycast;
+  // kept so a frame allocates nothing.
+  std::vector<Canvas*> shownCanvases_, hitCanvases_;
   std::shared_ptr<UiModule*> self_;
 };
 
