@@ -45,8 +45,9 @@ soak:
 
 # make bench: the figures of whole runs of every level (one table, and the same in
 # $(BUILD)/bench-figures.json); make bench-micro: the micro-benchmarks of each module.
+# BENCH_FLAGS: for example --levels 11,12 --rounds 3 (the best of three) or --simulation-only.
 bench: build
-	@$(BUILD)/bench/ferrolune_figures --json $(BUILD)/bench-figures.json
+	@$(BUILD)/bench/ferrolune_figures --json $(BUILD)/bench-figures.json $(BENCH_FLAGS)
 	@bench/neverball.sh $(BUILD)/bench-figures.json
 
 bench-micro: build

@@ -58,7 +58,7 @@ bool UntilBall(app::GameRun& run) {
   return true;
 }
 
-void Simulate(const Setup& s, LevelFigures& out) {
+void SimulateOnce(const Setup& s, LevelFigures& out) {
   app::Options o = runtest::HeadlessRunOptions(FreshData(s, "simulate"));
   o.level = out.level;
   o.autopilot = true;
@@ -86,6 +86,17 @@ void Simulate(const Setup& s, LevelFigures& out) {
   out.allocationsNoRender = frames > kWarmUp ? static_cast<double>(allocations) / (frames - kWarmUp) : 0;
 }
 
+// The shared machine slows single runs down at random: the fastest round is the game's own speed.
+void Simulate(const Setup& s, LevelFigures& out) {
+  LevelFigures best = out;
+  for (int round = 0; round < s.rounds; ++round) {
+    LevelFigures r = out;
+    SimulateOnce(s, r);
+    if (round == 0 || r.simulationSpeed > best.simulationSpeed) best = r;
+  }
+  out = best;
+}
+
 app::Options DrawingOptions(const Setup& s, const fs::path& data, int level, int width, int height) {
   app::Options o = runtest::HeadlessRunOptions(data);
   o.noRender = false;
@@ -97,7 +108,7 @@ app::Options DrawingOptions(const Setup& s, const fs::path& data, int level, int
   return o;
 }
 
-FrameTimes TimeFrames(const Setup& s, LevelFigures& level, int preset, int width, int height, std::string& renderer) {
+FrameTimes TimeFramesOnce(const Setup& s, LevelFigures& level, int preset, int width, int height, std::string& renderer) {
   FrameTimes t;
   t.preset = engine::QualitySettings::preset(preset).name;
   t.width = width;
@@ -121,6 +132,15 @@ FrameTimes TimeFrames(const Setup& s, LevelFigures& level, int preset, int width
   t.p95Ms = Percentile(ms, 0.95);
   t.allocationsPerFrame = ms.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(ms.size());
   return t;
+}
+
+FrameTimes TimeFrames(const Setup& s, LevelFigures& level, int preset, int width, int height, std::string& renderer) {
+  FrameTimes best;
+  for (int round = 0; round < s.rounds; ++round) {
+    const FrameTimes t = TimeFramesOnce(s, level, preset, width, height, renderer);
+    if (round == 0 || (t.medianMs > 0 && t.medianMs < best.medianMs)) best = t;
+  }
+  return best;
 }
 
 struct Child {
@@ -163,6 +183,20 @@ Figures MeasureAll(const Setup& s) {
     app::GameRun probe(runtest::HeadlessRunOptions(FreshData(s, "probe")));
     levels = probe.engine().scenes().sceneCountInBuildSettings() - 1;
   }
+  std::vector<int> chosen = s.levels;
+  if (chosen.empty())
+    for (int level = 1; level <= levels; ++level) chosen.push_back(level);
+  for (const int level : chosen)
+    if (level < 1 || level > levels) throw std::runtime_error("no level " + std::to_string(level) + " in the build");
+  if (s.simulationOnly) {
+    for (const int level : chosen) {
+      LevelFigures l;
+      l.level = level;
+      Simulate(s, l);
+      f.levels.push_back(std::move(l));
+    }
+    return f;
+  }
   // The best of three: the machine is shared, and the first run warms the file cache.
   f.launchToFirstFrameSeconds = 1e9;
   for (int i = 0; i < 3; ++i) {
@@ -172,7 +206,7 @@ Figures MeasureAll(const Setup& s) {
   }
   // The runs in processes of their own go first: a child's peak memory counts this process's
   // size at the moment it was started, which is small only before the drawing runs.
-  for (int level = 1; level <= levels; ++level) {
+  for (const int level : chosen) {
     LevelFigures l;
     l.level = level;
     const Child c = RunGame(s, {"--level", std::to_string(level), "--autopilot", "--frames", "3000", "--screen", "800x600",

@@ -13,6 +13,9 @@ struct Setup {
   std::filesystem::path scratch;  // data folders go under it
   bool windowed = false;          // a real window (DISPLAY) rather than the offscreen driver
   int frames = 360;               // frames timed per preset and size
+  std::vector<int> levels;        // build indices to measure; empty for every level
+  int rounds = 1;                 // each timing is taken this many times and the best kept
+  bool simulationOnly = false;    // only the runs without drawing
 };
 
 struct FrameTimes {

@@ -1,5 +1,5 @@
 // ferrolune_figures: the figures of `make bench`, as one table and as JSON.
-//   ferrolune_figures [--json FILE] [--frames N] [--game PATH]
+//   ferrolune_figures [--json FILE] [--frames N] [--game PATH] [--levels 3,12] [--rounds N] [--simulation-only]
 // Drawing runs use a real window when DISPLAY is set (Xvfb), else the offscreen driver.
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
@@ -56,14 +57,14 @@ void PrintTable(const figures::Figures& f, const figures::Setup& s) {
   fmt::print("{:<8} {:<34} {:>12} {:>12} {:>10}\n", "level", "figure", "value", "p95", "alloc/frame");
   auto row = [](const std::string& level, const std::string& what, const std::string& value, const std::string& p95 = "",
                 const std::string& allocs = "") { fmt::print("{:<8} {:<34} {:>12} {:>12} {:>10}\n", level, what, value, p95, allocs); };
-  row("all", "launch to first frame", fmt::format("{:.3f} s", f.launchToFirstFrameSeconds));
+  if (f.launchToFirstFrameSeconds > 0) row("all", "launch to first frame", fmt::format("{:.3f} s", f.launchToFirstFrameSeconds));
   for (const auto& l : f.levels) {
     const std::string n = std::to_string(l.level);
     row(n, "simulation (no drawing)", fmt::format("{:.0f}x", l.simulationSpeed), "", fmt::format("{:.1f}", l.allocationsNoRender));
     row(n, "simulation with start-up", fmt::format("{:.0f}x", l.simulationWithStartUp));
     row(n, "autopilot", l.won ? "won" : "NOT WON");
     row(n, "start to ball (no drawing)", fmt::format("{:.3f} s", l.levelLoadSeconds));
-    row(n, "peak memory (Low, 800x600)", fmt::format("{:.1f} MiB", l.peakMiB));
+    if (l.peakMiB > 0) row(n, "peak memory (Low, 800x600)", fmt::format("{:.1f} MiB", l.peakMiB));
     for (const auto& t : l.frames)
       if (t.medianMs > 0)
         row(n, fmt::format("frame {} {}x{}", t.preset, t.width, t.height), fmt::format("{:.2f} ms", t.medianMs),
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
   fs::path json = BesideMe("bench-figures.json");
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--simulation-only") {
+      setup.simulationOnly = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "ferrolune_figures: %s needs a value\n", a.c_str());
       return 2;
@@ -94,6 +99,11 @@ int main(int argc, char** argv) {
     if (a == "--json") json = argv[++i];
     else if (a == "--frames") setup.frames = std::max(30, std::atoi(argv[++i]));
     else if (a == "--game") setup.game = argv[++i];
+    else if (a == "--rounds") setup.rounds = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--levels") {
+      std::stringstream list(argv[++i]);
+      for (std::string level; std::getline(list, level, ',');) setup.levels.push_back(std::atoi(level.c_str()));
+    }
     else {
       std::fprintf(stderr, "ferrolune_figures: unknown option %s\n", a.c_str());
       return 2;
