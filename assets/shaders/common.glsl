@@ -20,6 +20,22 @@ uniform vec4 u_dissolveEdgeColor;
 uniform float u_dissolveEdgeWidth;
 uniform float u_dissolveScale;
 
+// The shadow map position of a lit surface: the light's matrix is affine, so the position
+// interpolates exactly from the vertices.
+#if defined(FERRO_SHADOW_TAPS) && FERRO_SHADOW_TAPS > 0
+#ifdef VERTEX
+out vec3 v_shadowPos;
+void ShadowCoordinates(vec3 worldPos, vec3 normal) {
+  vec4 sp = u_shadowMatrix * vec4(worldPos + normalize(normal) * 0.04, 1.0);
+  v_shadowPos = sp.xyz / sp.w;
+}
+#else
+in vec3 v_shadowPos;
+#endif
+#else
+#define ShadowCoordinates(worldPos, normal)
+#endif
+
 #ifdef FRAGMENT
 uniform sampler2DShadow u_shadowMap;
 
@@ -75,12 +91,12 @@ float ShadowTap(vec3 c, vec2 offset) {
 
 // The filter is chosen when compiling (FERRO_SHADOW_TAPS 0, 1, 4 or 9): software
 // rasterisers run every side of a branch, so a run-time choice would pay for all of them.
-float ShadowFactor(vec3 worldPos, vec3 normal) {
+// The map coordinates come from the vertex stage (see ShadowCoordinates).
+float ShadowFactor() {
 #if !defined(FERRO_SHADOW_TAPS) || FERRO_SHADOW_TAPS == 0
   return 1.0;
 #else
-  vec4 sp = u_shadowMatrix * vec4(worldPos + normal * 0.04, 1.0);
-  vec3 c = sp.xyz / sp.w;
+  vec3 c = v_shadowPos;
 #if FERRO_SHADOW_TAPS == 1
   float lit = ShadowTap(c, vec2(0.0));
 #elif FERRO_SHADOW_TAPS == 4
@@ -101,7 +117,7 @@ float ShadowFactor(vec3 worldPos, vec3 normal) {
 vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {
   vec3 l = -u_lightDir;
   float ndl = max(dot(n, l), 0.0);
-  float shadow = ShadowFactor(worldPos, n);
+  float shadow = ShadowFactor();
   vec3 v = normalize(u_cameraPos - worldPos);
   vec3 h = normalize(l + v);
   float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * ndl;
@@ -110,8 +126,8 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {
 
 vec3 ApplyFog(vec3 color, vec3 worldPos) {
   if (u_fog.a <= 0.0) return color;
-  float d = length(worldPos - u_cameraPos) * u_fog.a;
-  float f = clamp(exp(-d * d), 0.0, 1.0);
+  vec3 d = worldPos - u_cameraPos;
+  float f = exp2(dot(d, d) * (u_fog.a * u_fog.a * -1.442695));
   return mix(u_fog.rgb, color, f);
 }
 #endif

@@ -35,5 +35,6 @@ void main() {
   v_objectPos = a_position;
 #endif
   v_height = h;
+  ShadowCoordinates(wp.xyz, v_normal);
   gl_Position = u_viewProj * wp;
 }

@@ -16,5 +16,6 @@ void main() {
 #ifdef FERRO_DISSOLVE
   v_objectPos = a_position;
 #endif
+  ShadowCoordinates(wp.xyz, v_normal);
   gl_Position = u_viewProj * wp;
 }

@@ -138,8 +138,10 @@ def torus(radius, thickness, segments, sides):
 def ring(path, radius=0.5, thickness=0.09):
     """A smooth torus lying in the xz plane around the object's up axis: the teleporter rim.
     A hundred of them fill the grid level: 32 segments keep the outline within a pixel of a
-    circle at any size the game shows, and the coarse twin is for rims a few pixels wide."""
-    torus(radius, thickness, 32, 10).write(path, coarse=torus(radius, thickness, 16, 6))
+    circle at any size the game shows. The coarse twin is for rims under 28 pixels across the
+    radius, where 12 segments still stay within a pixel and a four-sided tube is a few pixels
+    thick: a software rasteriser shades every thin triangle in whole blocks of pixels."""
+    torus(radius, thickness, 32, 10).write(path, coarse=torus(radius, thickness, 12, 4))
 
 
 def png(path, width, height, pixel):
