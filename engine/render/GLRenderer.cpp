@@ -454,7 +454,7 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
     if (mesh->coarse) {
       const float radius = glm::length(extents) * pixelsPerUnit /
                            (camera.orthographic ? 1.0f : std::max(dist, std::max(camera.nearClipPlane, 1e-3f)));
-      if (radius < Mesh::kCoarseBelowPixels) drawn = mesh->coarse.get();
+      while (drawn->coarse && radius < drawn->coarseBelowPixels) drawn = drawn->coarse.get();
     }
     for (auto& m : r->sharedMaterials()) {
       if (!m || !m->shader()) continue;

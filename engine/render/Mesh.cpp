@@ -203,18 +203,23 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& j, const std::string& nameForErro
   if (m->normals.size() != m->positions.size()) m->RecalculateNormals();
   m->uvs.resize(m->positions.size(), Vec2(0));
   m->RecalculateBounds();
+  if (j.contains("coarseBelowPixels")) {
+    const auto& below = j["coarseBelowPixels"];
+    if (!below.is_number() || below.get<float>() <= 0)
+      throw ContentError(nameForErrors, "", prefix + "coarseBelowPixels", "expected a number above 0");
+    m->coarseBelowPixels = below.get<float>();
+  }
+  if (j.contains("coarse")) {
+    if (!j["coarse"].is_object()) throw ContentError(nameForErrors, "", prefix + "coarse", "expected a mesh object");
+    m->coarse = MeshFromJson(j["coarse"], nameForErrors, prefix + "coarse.");
+  }
   return m;
 }
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::FromJsonFile(const std::string& path, const std::string& nameForErrors) {
   const Json j = ReadJsonFile(path, nameForErrors);
-  auto m = MeshFromJson(j, nameForErrors);
-  if (j.contains("coarse")) {
-    if (!j["coarse"].is_object()) throw ContentError(nameForErrors, "", "coarse", "expected a mesh object");
-    m->coarse = MeshFromJson(j["coarse"], nameForErrors, "coarse.");
-  }
-  return m;
+  return MeshFromJson(j, nameForErrors);
 }
 
 void Mesh::RecalculateBounds() {

@@ -36,7 +36,8 @@ class Mesh {
   // for other names.
   static std::shared_ptr<Mesh> FromName(std::string_view name);
   // Simple authored meshes: JSON {"positions": [...], "normals": [...], "uvs": [...], "indices": [...]},
-  // with an optional "coarse" object of the same keys for the mesh's coarse twin.
+  // with an optional "coarse" object of the same keys for the mesh's coarse twin (which may
+  // hold one of its own) and an optional "coarseBelowPixels".
   static std::shared_ptr<Mesh> FromJsonFile(const std::string& path, const std::string& nameForErrors);
 
   std::string name;
@@ -45,10 +46,11 @@ class Mesh {
   std::vector<Vec2> uvs;
   std::vector<std::uint32_t> indices;
 
-  // A simpler version of the same shape (or null), drawn where the mesh covers only a few
-  // pixels and into the shadow map.
+  // A simpler version of the same shape (or null), drawn where the mesh's projected radius
+  // is under coarseBelowPixels, and into the shadow map. A twin may have a coarser twin.
   std::shared_ptr<Mesh> coarse;
-  static constexpr float kCoarseBelowPixels = 28;  // projected radius
+  static constexpr float kCoarseBelowPixels = 28;
+  float coarseBelowPixels = kCoarseBelowPixels;
   // A closed surface: every line through it enters by a front face, so the faces turned away
   // from a light never decide its shadow.
   bool closed = false;

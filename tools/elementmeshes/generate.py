@@ -56,11 +56,18 @@ class MeshBuilder:
         return {"positions": r(self.positions), "normals": r(self.normals), "uvs": r(self.uvs),
                 "indices": self.indices}
 
-    def write(self, path, coarse=None):
-        """Writes the mesh; `coarse`, a simpler builder of the same shape, is drawn when small."""
+    def write(self, path, coarse=None, twins=()):
+        """Writes the mesh; `coarse`, a simpler builder of the same shape, is drawn when small.
+        `twins` instead lists (builder, pixels) from fine to coarse: each twin is drawn where
+        the mesh's projected radius is under its pixels."""
         doc = self.doc()
         if coarse:
             doc["coarse"] = coarse.doc()
+        level = doc
+        for builder, pixels in twins:
+            level["coarseBelowPixels"] = pixels
+            level["coarse"] = builder.doc()
+            level = level["coarse"]
         path.write_text(json.dumps(doc, separators=(",", ":")) + "\n")
 
 
@@ -138,10 +145,11 @@ def torus(radius, thickness, segments, sides):
 def ring(path, radius=0.5, thickness=0.09):
     """A smooth torus lying in the xz plane around the object's up axis: the teleporter rim.
     A hundred of them fill the grid level: 32 segments keep the outline within a pixel of a
-    circle at any size the game shows. The coarse twin is for rims under 28 pixels across the
-    radius, where 12 segments still stay within a pixel and a four-sided tube is a few pixels
-    thick: a software rasteriser shades every thin triangle in whole blocks of pixels."""
-    torus(radius, thickness, 32, 10).write(path, coarse=torus(radius, thickness, 12, 4))
+    circle at any size the game shows, and so do the twins at the sizes they are drawn at
+    (projected radius in pixels), with fewer and wider triangles: a software rasteriser shades
+    every thin triangle in whole blocks of pixels."""
+    torus(radius, thickness, 32, 10).write(path, twins=[(torus(radius, thickness, 20, 8), 60),
+                                                        (torus(radius, thickness, 12, 4), 28)])
 
 
 def png(path, width, height, pixel):

@@ -138,6 +138,20 @@ TEST_F(RenderTest, AuthoredMeshesGetNormalsAndBounds) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("coarse.indices"), std::string::npos) << e.what();
   }
+
+  // Twins of twins, each with the projected radius it is drawn under.
+  auto twins = engine->resources().Load<engine::Mesh>("meshes/Twins.mesh");
+  EXPECT_FLOAT_EQ(twins->coarseBelowPixels, 60);
+  ASSERT_NE(twins->coarse, nullptr);
+  EXPECT_FLOAT_EQ(twins->coarse->coarseBelowPixels, engine::Mesh::kCoarseBelowPixels);
+  ASSERT_NE(twins->coarse->coarse, nullptr);
+  EXPECT_FLOAT_EQ(twins->coarse->coarse->bounds().max().x, 0.5f);
+  try {
+    engine->resources().Load<engine::Mesh>("meshes/BrokenTwinSize.mesh");
+    ADD_FAILURE() << "loaded a twin drawn under 0 pixels";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("coarse.coarseBelowPixels"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(RenderTest, QualityPresetsComeFromTheProjectWithARenderScaleEach) {
