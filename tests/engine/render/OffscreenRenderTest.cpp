@@ -1,5 +1,6 @@
 // Pixels of small scenes drawn on the offscreen driver.
 
+#include <cmath>
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -82,6 +83,33 @@ TEST_F(RenderTest, DissolveOverlayShowsTheSkinAtOneAndAHalfAndNothingAtZero) {
   cover->SetFloat("_Dissolve", 0.0f);
   Frame();
   for (int dx : {-8, 0, 8}) EXPECT_TRUE(Near(Pixel(kWidth / 2 + dx, kHeight / 2), background, 0.02f));
+}
+
+TEST_F(RenderTest, EachTwinIsDrawnUnderItsOwnProjectedRadius) {
+  // A unit square whose twin is its lower-left half (under 60 pixels) and whose twin's twin
+  // is a quarter of that (under 28), seen straight on from ever farther away.
+  auto unlit = std::make_shared<engine::Material>("unlit");
+  unlit->SetColor(Color::White());
+  auto& shape = MakeShape("Twins", PrimitiveType::Quad, {unlit});
+  shape.mesh = engine->resources().Load<engine::Mesh>("meshes/Twins.mesh");
+  auto& camera = MakeCamera({0.5f, 0.5f, -1});
+  const float pixelsPerUnit = kHeight * 0.5f / std::tan(glm::radians(camera.fieldOfView * 0.5f));
+  struct Case {
+    float distance;  // projected radius: 0.707 x pixelsPerUnit / distance
+    bool upperRight, middleLow, nearCorner;
+  };
+  for (const Case& c : {Case{0.6f, true, true, true}, Case{1.2f, false, true, true}, Case{2.6f, false, false, true}}) {
+    SCOPED_TRACE(c.distance);
+    camera.transform().SetPosition({0.5f, 0.5f, -c.distance});
+    Frame();
+    auto lit = [&](float x, float y) {
+      const float scale = pixelsPerUnit / c.distance;
+      return Luma(Pixel(static_cast<int>(kWidth / 2 + (x - 0.5f) * scale), static_cast<int>(kHeight / 2 + (y - 0.5f) * scale))) > 0.5f;
+    };
+    EXPECT_EQ(lit(0.85f, 0.85f), c.upperRight);
+    EXPECT_EQ(lit(0.6f, 0.15f), c.middleLow);
+    EXPECT_EQ(lit(0.12f, 0.12f), c.nearCorner);
+  }
 }
 
 TEST_F(RenderTest, CullingMaskHidesObjectsOnOtherLayers) {
