@@ -78,14 +78,20 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
   };
   std::vector<Rigidbody*>& riders = riders_;
   riders.clear();
-  for (Rigidbody* rb : order) {
-    if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
-    const btTransform& w = rb->state_->body->getWorldTransform();
-    const Transform& t = rb->transform();
-    constexpr float kSame = 1e-4f;
-    if (glm::length(t.position() - FromBt(w.getOrigin())) < kSame &&
-        std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
-      riders.push_back(rb);
+  // Nobody rides when no kinematic body moves: the parent walks below are skipped.
+  const bool kinematicMoves = std::any_of(order.begin(), order.end(), [](const Rigidbody* rb) {
+    return rb->isKinematic && (rb->movePosition_ || rb->moveRotation_);
+  });
+  if (kinematicMoves) {
+    for (Rigidbody* rb : order) {
+      if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
+      const btTransform& w = rb->state_->body->getWorldTransform();
+      const Transform& t = rb->transform();
+      constexpr float kSame = 1e-4f;
+      if (glm::length(t.position() - FromBt(w.getOrigin())) < kSame &&
+          std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
+        riders.push_back(rb);
+    }
   }
   std::vector<Rigidbody*>& moved = moved_;
   moved.clear();
