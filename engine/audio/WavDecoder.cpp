@@ -1,6 +1,7 @@
 // RIFF/WAVE reading: the fmt and data chunks, converted to 16-bit samples.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -101,6 +102,12 @@ AudioClip AudioClip::FromWav(std::span<const std::uint8_t> bytes, const std::str
 
   const std::size_t frames = dataSize / blockAlign;  // a cut-off last frame is dropped
   std::vector<std::int16_t> samples;
+  if (!isFloat && bytesPerSample == 2 && blockAlign == channels * 2 && std::endian::native == std::endian::little) {
+    // Packed 16-bit samples are already what we keep.
+    samples.resize(frames * channels);
+    if (!samples.empty()) std::memcpy(samples.data(), data, samples.size() * sizeof(std::int16_t));
+    return AudioClip(name, channels, static_cast<int>(rate), std::move(samples));
+  }
   samples.reserve(frames * channels);
   for (std::size_t f = 0; f < frames; ++f) {
     const std::uint8_t* frame = data + f * blockAlign;

@@ -1,6 +1,7 @@
 #pragma once
 // A part of a GameObject. The engine calls the creation hooks; Behaviour adds the rest.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -31,6 +32,11 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // Bits that a module works out once from the component's dynamic type and keeps here, so
+  // walks that ask every frame skip the work (the UI's part kinds); 0 until then.
+  std::uint32_t typeBits() const { return typeBits_; }
+  void SetTypeBits(std::uint32_t bits) const { typeBits_ = bits; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -39,6 +45,7 @@ class Component : public Object {
   const ComponentType* type_ = nullptr;
   bool awoken_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not
+  mutable std::uint32_t typeBits_ = 0;
 };
 
 }  // namespace engine

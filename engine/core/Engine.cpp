@@ -48,6 +48,8 @@ Engine::~Engine() {
   // Objects go first: their teardown hooks still reach the modules.
   scenes_.reset();
   world_.Clear();
+  tearingDown_ = true;
+  foundModules_.clear();
   modules_.clear();
   if (g_current == this) g_current = nullptr;
 }

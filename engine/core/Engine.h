@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -61,13 +63,21 @@ class Engine {
     auto m = std::make_unique<M>(std::forward<Args>(args)...);
     M& ref = *m;
     modules_.push_back(std::move(m));
+    foundModules_.clear();
     return ref;
   }
+  // Modules are looked up many times a frame (each ray cast, each canvas): an answer, found
+  // or not, is remembered by type until the list of modules changes.
   template <class M>
   M* FindModule() const {
+    const std::type_info* type = &typeid(M);
+    for (const auto& [t, m] : foundModules_)
+      if (t == type) return static_cast<M*>(m);
+    M* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<M*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<M*>(m.get()))) break;
+    if (!tearingDown_) foundModules_.emplace_back(type, found);
+    return found;
   }
 
   // One frame of unscaled time dt (capped at 1/3 s); the fixed frame time when set, else
@@ -98,6 +108,8 @@ class Engine {
   RandomSource random_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  mutable std::vector<std::pair<const std::type_info*, EngineModule*>> foundModules_;
+  bool tearingDown_ = false;  // modules going: look-ups are not remembered
   std::optional<double> lastWallTime_;
   bool quitRequested_ = false;
   WindowState windowState_;

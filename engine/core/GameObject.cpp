@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -16,10 +17,17 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 
 GameObject::~GameObject() = default;
 
+namespace {
+std::atomic<std::uint64_t> g_layerChanges{0};
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0 to 31");
+  if (layer != layer_) ++g_layerChanges;
   layer_ = layer;
 }
+
+std::uint64_t GameObject::LayerChanges() { return g_layerChanges.load(std::memory_order_relaxed); }
 
 int GameObject::sceneIndex() const {
   const Transform* t = transform_;

@@ -1,6 +1,7 @@
 #pragma once
 // An object in a scene: name, tag, layer, activation, one Transform and its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // Counts layer changes on every object, so that lists sorted by layer know when to look again.
+  static std::uint64_t LayerChanges();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -13,6 +13,7 @@ Vec2 Transform2D::Apply(const Vec2& p) const {
 
 void Overlay::AddQuad(const Rect& rect, const Color& color, float cornerRadius, std::shared_ptr<Texture> texture,
                       const Rect& uvRect, const std::optional<Transform2D>& transform) {
+  if (!drawn_) return;
   OverlayDraw d;
   d.rect = rect;
   d.color = color;
@@ -26,6 +27,7 @@ void Overlay::AddQuad(const Rect& rect, const Color& color, float cornerRadius, 
 
 void Overlay::AddText(const TextLayout& layout, const Vec2& origin, const Color& color,
                       const std::optional<Transform2D>& transform) {
+  if (!drawn_) return;
   for (const GlyphQuad& g : layout.glyphs) {
     OverlayDraw d;
     d.rect = {origin.x + g.rect.x, origin.y + g.rect.y, g.rect.width, g.rect.height};

@@ -49,7 +49,13 @@ class Overlay {
   const std::vector<OverlayDraw>& draws() const { return draws_; }
   void Clear();
 
+  // Off for frames nobody draws (no renderer): painters still work out what outlasts the
+  // frame, such as text layouts, and the overlay keeps no draws.
+  bool drawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
+
  private:
+  bool drawn_ = true;
   std::vector<OverlayDraw> draws_;
   std::vector<Rect> clips_;
 };

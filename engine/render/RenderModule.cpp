@@ -89,7 +89,10 @@ void RenderModule::Render() {
       Report(e.what());
     }
   } else {
-    painters_.Invoke(overlay_);  // the UI lays its texts out as it paints, drawn or not
+    // The UI lays its texts out as it paints, drawn or not.
+    overlay_.SetDrawn(false);
+    painters_.Invoke(overlay_);
+    overlay_.SetDrawn(true);
   }
   overlay_.Clear();
   ++framesRendered_;

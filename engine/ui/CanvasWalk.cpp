@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -65,12 +67,17 @@ void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float
   if (!go.activeInHierarchy()) return;
   const NodeParts n = Scan(go);
   if (!Shown(n, isRoot)) return;
-  const std::optional<Rect> clip = ClipOf(n, frame);
+  const bool drawn = overlay.drawn();
+  const std::optional<Rect> clip = drawn ? ClipOf(n, frame) : std::nullopt;
   if (clip) overlay.PushClip(*clip);
   if (n.kinds & ui::kGraphic)
     for (const auto& c : go.components())
       if (ui::PartsOf(*c) & ui::kGraphic)
         if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) {
+          if (!drawn) {
+            g->Prepare(frame, scale);
+            continue;
+          }
           const std::size_t first = overlay.draws().size();
           g->Paint(overlay, frame, scale);
           if (painted) painted(*g, first, overlay.draws().size());
@@ -97,24 +104,21 @@ Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool i
   return nullptr;
 }
 
-// Sizes first, children before parents, so a fitted list sees its children's sizes.
-void FitNode(const Transform& t, bool isRoot) {
-  const GameObject& go = t.gameObject();
-  if (!go.activeInHierarchy()) return;
-  const NodeParts n = Scan(go);
-  if (!Shown(n, isRoot)) return;
-  for (const Transform* child : t.children()) FitNode(*child, false);
-  if (n.fitter && n.fitter->enabled()) n.fitter->SetLayout();
-}
+// What the layout passes visit, found in one walk: the fitters children before parents, the
+// groups parents before children. Fitting changes sizes only, so it shows and hides nothing.
+struct LayoutWork {
+  std::vector<ContentSizeFitter*> fitters;
+  std::vector<LayoutGroup*> groups;
+};
 
-// Then positions, parents before children, so a child lays out inside its final size.
-void ArrangeNode(const Transform& t, bool isRoot) {
+void CollectLayout(const Transform& t, bool isRoot, LayoutWork& work) {
   const GameObject& go = t.gameObject();
   if (!go.activeInHierarchy()) return;
   const NodeParts n = Scan(go);
   if (!Shown(n, isRoot)) return;
-  if (n.group && n.group->enabled()) n.group->SetLayout();
-  for (const Transform* child : t.children()) ArrangeNode(*child, false);
+  if (n.group) work.groups.push_back(n.group);
+  for (const Transform* child : t.children()) CollectLayout(*child, false, work);
+  if (n.fitter) work.fitters.push_back(n.fitter);
 }
 
 }  // namespace
@@ -137,8 +141,20 @@ Graphic* RaycastCanvases(const std::vector<Canvas*>& canvases, const Vec2& p) {
 }
 
 void LayoutCanvas(const Canvas& canvas) {
-  FitNode(canvas.transform(), true);
-  ArrangeNode(canvas.transform(), true);
+  // The lists keep their room from frame to frame; a layout started inside this one gets
+  // lists of its own.
+  thread_local LayoutWork spare;
+  LayoutWork work = std::move(spare);
+  work.fitters.clear();
+  work.groups.clear();
+  CollectLayout(canvas.transform(), true, work);
+  // Sizes first, so a fitted list sees its children's sizes; then positions, so a child lays
+  // out inside its final size.
+  for (ContentSizeFitter* f : work.fitters)
+    if (f->enabled()) f->SetLayout();
+  for (LayoutGroup* g : work.groups)
+    if (g->enabled()) g->SetLayout();
+  spare = std::move(work);
 }
 
 void LayoutCanvases(const std::vector<Canvas*>& canvases) {

@@ -27,6 +27,7 @@ class Text : public Graphic {
   int characterCount() const;
 
   void Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) override;
+  void Prepare(const UiFrame& frame, float canvasScale) override { DrawnLayout(frame, canvasScale); }
 
   // The layout of the last draw (glyph quads in pixels), for tests and tools.
   const TextLayout* lastLayout() const { return drawn_.valid ? &drawn_.layout : nullptr; }
@@ -47,6 +48,8 @@ class Text : public Graphic {
     bool valid = false;
   };
   const TextLayout* LayoutFor(Cached& cache, const Key& key);
+  // The layout painted in that frame, or null when nothing shows.
+  const TextLayout* DrawnLayout(const UiFrame& frame, float canvasScale);
   Font* font();
 
   Cached drawn_, measuredWidth_, measuredHeight_;

@@ -33,10 +33,10 @@ unsigned Classify(const Component& c) {
 
 }  // namespace
 
-unsigned PartsOf(const Component& component) {
+unsigned ClassifyParts(const Component& component) {
   // Keyed by the type_info object itself: should a type have two of them (shared
-  // libraries), it is just classified twice. The walks ask this for every component several
-  // times a frame, so a small table of plain entries answers first and the map only on a miss.
+  // libraries), it is just classified twice. Asked once per component, so a small table of
+  // plain entries answers first and the map only on a miss.
   struct Entry {
     const std::type_info* type;
     unsigned parts;

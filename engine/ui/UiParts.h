@@ -31,8 +31,16 @@ enum Part : unsigned {
   kSelectable = 1u << 8,
 };
 
-// The UI parts a component is (a bit set of Part), by its dynamic type.
-unsigned PartsOf(const Component& component);
+// The UI parts a component is (a bit set of Part), by its dynamic type: worked out on the
+// first question and kept on the component.
+unsigned ClassifyParts(const Component& component);
+inline unsigned PartsOf(const Component& component) {
+  constexpr unsigned kKnown = 1u << 31;
+  if (const unsigned bits = component.typeBits()) return bits & ~kKnown;
+  const unsigned parts = ClassifyParts(component);
+  component.SetTypeBits(parts | kKnown);
+  return parts;
+}
 
 template <class T>
 struct PartOf;

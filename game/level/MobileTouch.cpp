@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/UiParts.h"
 #include "game/foundation/CoroutineExtension.h"
 
 namespace Player {
@@ -18,8 +20,10 @@ using Coroutine::CoroutineExtension;
 
 // Rectangle sizes are in canvas units; touches come in screen pixels.
 float CanvasScale(const engine::RectTransform& rect) {
-  const auto* canvas = rect.gameObject().GetComponentInParent<engine::Canvas>();
-  return canvas ? canvas->scaleFactor() : 1.0f;
+  // Asked every frame: the UI's own look-up of the canvas above, not a dynamic_cast per component.
+  for (const engine::Transform* t = &rect.transform(); t; t = t->parent())
+    if (const auto* canvas = engine::ui::Find<engine::Canvas>(t->gameObject())) return canvas->scaleFactor();
+  return 1.0f;
 }
 
 void TakeImages(JoystickData& data) {

@@ -53,15 +53,19 @@ void PhysicsWorld::SyncBodySettings(Rigidbody& rb) {
 
 void PhysicsWorld::CarryRiders(Rigidbody& platform, const btVector3& deltaLinear, const btVector3& deltaAngular) {
   const btVector3 origin = platform.state_->body->getWorldTransform().getOrigin();
-  platform.gameObject().ForEachComponentInChildren<Rigidbody>(false, [&](Rigidbody& rider) {
-    if (&rider == &platform || rider.isKinematic || rider.state_->world != this) return;
+  // The bodies of the world below the platform; each rider's change is its own, so the order
+  // does not matter, and a level has far fewer bodies than objects below a platform.
+  const Transform& deck = platform.transform();
+  for (auto& [id, rb] : bodies_) {
+    Rigidbody& rider = *rb;
+    if (&rider == &platform || rider.isKinematic || !rider.transform().IsChildOf(deck)) continue;
     btRigidBody& body = *rider.state_->body;
     const btVector3 arm = body.getWorldTransform().getOrigin() - origin;
     const btVector3 change = deltaLinear + deltaAngular.cross(arm);
     body.setLinearVelocity(body.getLinearVelocity() + change * body.getLinearFactor());
     body.setAngularVelocity(body.getAngularVelocity() + deltaAngular * body.getAngularFactor());
     body.activate(true);
-  });
+  }
 }
 
 void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic) {
@@ -78,14 +82,20 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
   };
   std::vector<Rigidbody*>& riders = riders_;
   riders.clear();
-  for (Rigidbody* rb : order) {
-    if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
-    const btTransform& w = rb->state_->body->getWorldTransform();
-    const Transform& t = rb->transform();
-    constexpr float kSame = 1e-4f;
-    if (glm::length(t.position() - FromBt(w.getOrigin())) < kSame &&
-        std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
-      riders.push_back(rb);
+  // Nobody rides when no kinematic body moves: the parent walks below are skipped.
+  const bool kinematicMoves = std::any_of(order.begin(), order.end(), [](const Rigidbody* rb) {
+    return rb->isKinematic && (rb->movePosition_ || rb->moveRotation_);
+  });
+  if (kinematicMoves) {
+    for (Rigidbody* rb : order) {
+      if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
+      const btTransform& w = rb->state_->body->getWorldTransform();
+      const Transform& t = rb->transform();
+      constexpr float kSame = 1e-4f;
+      if (glm::length(t.position() - FromBt(w.getOrigin())) < kSame &&
+          std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
+        riders.push_back(rb);
+    }
   }
   std::vector<Rigidbody*>& moved = moved_;
   moved.clear();

@@ -141,6 +141,7 @@ void PhysicsWorld::Detach(Collider& c) {
   if (cs.object) {
     world_->ForgetSpeculativeContacts();
     world_->removeCollisionObject(cs.object.get());
+    ++objectsVersion_;
     cs.object.reset();
   }
   if (Rigidbody* rb = cs.body) {
@@ -187,6 +188,7 @@ void PhysicsWorld::CreateOwnObject(Collider& c) {
     obj->forceActivationState(ISLAND_SLEEPING);
   }
   world_->addCollisionObject(obj.get());
+  ++objectsVersion_;
   cs.object = std::move(obj);
 }
 
@@ -260,6 +262,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool destroying) {
   rb.angularVelocity_ = FromBt(bs.body->getAngularVelocity());
   world_->ForgetSpeculativeContacts();
   world_->removeRigidBody(bs.body.get());
+  ++objectsVersion_;
   bs.world = nullptr;
   bodies_.Remove(bs.id);
   // Its colliders fall to an outer body or become static, unless they are on their way out too.
@@ -302,6 +305,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
   ApplyFlags(rb);
   ApplyMassProps(rb);
   world_->addRigidBody(&body);
+  ++objectsVersion_;
   if (!rb.useGravity || rb.isKinematic) body.setGravity(btVector3(0, 0, 0));
   PlaceFollowers(rb);
 }

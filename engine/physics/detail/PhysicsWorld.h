@@ -169,6 +169,11 @@ class PhysicsWorld {
   // Body-side helpers for Rigidbody.
   void WakeUp(Rigidbody& rb);
 
+  // The objects a cast against a layer mask can hit: those of colliders on its layers and
+  // every compound body (its parts are told apart per hit). Kept until objects join, leave or
+  // change shape, or a layer changes.
+  const std::vector<btCollisionObject*>& CastCandidates(std::uint32_t layerMask);
+
   // Filtering, used by Bullet's callbacks.
   bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
   bool LayersCollide(const Collider& a, const Collider& b) const;
@@ -249,6 +254,13 @@ class PhysicsWorld {
   std::vector<std::vector<ContactData>> spareContacts_;  // the point lists of delivered events
   std::vector<Ref<Behaviour>> receivers_;
   Collision collision_;
+  struct Candidates {
+    std::uint32_t mask = 0;
+    std::uint64_t objectsVersion = 0, layerChanges = 0;
+    std::vector<btCollisionObject*> objects;
+  };
+  std::vector<Candidates> castCandidates_;
+  std::uint64_t objectsVersion_ = 1;  // bumped when objects join, leave or change shape
 };
 
 }  // namespace engine::detail

@@ -1,7 +1,9 @@
 // Ray casts and overlap tests against the Bullet world, filtered by layer mask and triggers.
 
 #include <algorithm>
+#include <iterator>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -143,6 +145,40 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Whether any object the broadphase would hand to the narrow phase answers the cast. Bullet's
+// tree walk hands on each object whose broadphase box the ray crosses, as btRayAabb2 decides
+// it with the ray's normalised direction; here the same test runs on the boxes of the
+// candidates only, so the objects on other layers cost nothing. The order of the objects
+// does not change a yes-or-no answer.
+void AnyHitAmong(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
+                 RayCallback& cb) {
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    signs[i] = inverse[i] < btScalar(0);
+  }
+  const btScalar lambdaMax = dir.dot(to - from);
+  btTransform fromPose, toPose;
+  fromPose.setIdentity();
+  fromPose.setOrigin(from);
+  toPose.setIdentity();
+  toPose.setOrigin(to);
+  for (btCollisionObject* o : objects) {
+    if (cb.hitCollider && cb.anyHit) return;
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
+    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+    if (cb.m_closestHitFraction == btScalar(0)) return;
+    if (!cb.needsCollision(proxy)) continue;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  }
+}
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
   const btCollisionObject* probe;
@@ -173,7 +209,11 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
   // Without a hit to fill in, the first hit found answers.
   RayCallback cb({this, layerMask, QueriesHitTriggers(triggers)}, from, to, ToBt(dir), hit == nullptr);
-  world_->rayTest(from, to, cb);
+  if (hit) {
+    world_->rayTest(from, to, cb);
+  } else {
+    AnyHitAmong(CastCandidates(layerMask), from, to, cb);
+  }
   if (!cb.hitCollider) return false;
   if (hit) {
     const float d = cb.m_closestHitFraction * distance;
@@ -183,6 +223,30 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     hit->collider = cb.hitCollider;
   }
   return true;
+}
+
+const std::vector<btCollisionObject*>& PhysicsWorld::CastCandidates(std::uint32_t layerMask) {
+  const std::uint64_t layerChanges = GameObject::LayerChanges();
+  auto it = std::find_if(castCandidates_.begin(), castCandidates_.end(),
+                         [&](const Candidates& c) { return c.mask == layerMask; });
+  if (it == castCandidates_.end()) {
+    castCandidates_.emplace_back();
+    it = std::prev(castCandidates_.end());
+    it->mask = layerMask;
+  } else if (it->objectsVersion == objectsVersion_ && it->layerChanges == layerChanges) {
+    return it->objects;
+  }
+  it->objectsVersion = objectsVersion_;
+  it->layerChanges = layerChanges;
+  it->objects.clear();
+  const btCollisionObjectArray& all = world_->getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i) {
+    btCollisionObject* o = all[i];
+    if (o->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) continue;
+    const Collider* c = ObjectCollider(*o);
+    if (!c || (layerMask & (1u << c->gameObject().layer()))) it->objects.push_back(o);
+  }
+  return it->objects;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,

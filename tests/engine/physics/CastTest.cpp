@@ -194,6 +194,23 @@ TEST_F(CastTest, AYesOrNoLineCastAgreesWithTheNearestHitCast) {
   EXPECT_LT(hits, checked - checked / 10);
 }
 
+// The yes-or-no cast keeps the objects on a mask's layers between casts; a layer change or a
+// collider that comes or goes counts at once, before any step.
+TEST_F(CastTest, AYesOrNoLineCastSeesLayerChangesAndCollidersComingAndGoingAtOnce) {
+  engine::BoxCollider& wall = Wall("Wall", 5, 10);
+  const Vec3 a(0, 0, 0), b(10, 0, 0);
+  EXPECT_TRUE(engine::Physics::Linecast(a, b, Bit(10)));
+  EXPECT_FALSE(engine::Physics::Linecast(a, b, Bit(11)));
+  wall.gameObject().SetLayer(11);
+  EXPECT_FALSE(engine::Physics::Linecast(a, b, Bit(10)));
+  EXPECT_TRUE(engine::Physics::Linecast(a, b, Bit(11)));
+  engine::BoxCollider& second = Wall("Second", 3, 10);
+  EXPECT_TRUE(engine::Physics::Linecast(a, b, Bit(10)));
+  second.SetEnabled(false);
+  wall.SetEnabled(false);
+  EXPECT_FALSE(engine::Physics::Linecast(a, b, Bit(10) | Bit(11)));
+}
+
 TEST_F(CastTest, ALineCastFromInsideABoxIsNotBlockedByIt) {
   Wall("Wall", 5, 0);
   EXPECT_FALSE(engine::Physics::Linecast({5, 0, 0}, {10, 0, 0}));
