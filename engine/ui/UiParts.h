@@ -4,6 +4,7 @@
 // bulk of that cost; here each component's dynamic type is classified once and remembered.
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -59,6 +60,14 @@ template <class T>
 T* Find(const GameObject& go) {
   for (const auto& c : go.components())
     if (PartsOf(*c) & PartOf<T>::bit) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
+// The first component of that kind on the object or above it, like GetComponentInParent<T>.
+template <class T>
+T* FindInParent(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (T* c = Find<T>(t->gameObject())) return c;
   return nullptr;
 }
 

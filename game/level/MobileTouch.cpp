@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -20,10 +19,9 @@ using Coroutine::CoroutineExtension;
 
 // Rectangle sizes are in canvas units; touches come in screen pixels.
 float CanvasScale(const engine::RectTransform& rect) {
-  // Asked every frame: the UI's own look-up of the canvas above, not a dynamic_cast per component.
-  for (const engine::Transform* t = &rect.transform(); t; t = t->parent())
-    if (const auto* canvas = engine::ui::Find<engine::Canvas>(t->gameObject())) return canvas->scaleFactor();
-  return 1.0f;
+  // Asked every frame: the UI's own look-up, not a dynamic_cast per component.
+  const auto* canvas = engine::ui::FindInParent<engine::Canvas>(rect.gameObject());
+  return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
 void TakeImages(JoystickData& data) {

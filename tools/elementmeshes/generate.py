@@ -56,13 +56,11 @@ class MeshBuilder:
         return {"positions": r(self.positions), "normals": r(self.normals), "uvs": r(self.uvs),
                 "indices": self.indices}
 
-    def write(self, path, coarse=None, twins=()):
-        """Writes the mesh; `coarse`, a simpler builder of the same shape, is drawn when small.
-        `twins` instead lists (builder, pixels) from fine to coarse: each twin is drawn where
-        the mesh's projected radius is under its pixels."""
+    def write(self, path, twins=()):
+        """Writes the mesh; `twins` lists simpler builders of the same shape as (builder, pixels),
+        from fine to coarse: each twin is drawn where the mesh's projected radius is under its
+        pixels."""
         doc = self.doc()
-        if coarse:
-            doc["coarse"] = coarse.doc()
         level = doc
         for builder, pixels in twins:
             level["coarseBelowPixels"] = pixels

@@ -72,21 +72,18 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
   // Parents first, so a moved body below a moved body ends where it asked to be.
   std::vector<Rigidbody*>& order = moveOrder_;
   BodiesByDepth(order);
+  auto movingKinematic = [](const Rigidbody& rb) { return rb.isKinematic && (rb.movePosition_ || rb.moveRotation_); };
   // Simulated bodies below a kinematic body about to move, whose transforms code has not
   // moved since the last step (a SetParent keeps the pose): they ride, see below.
-  auto belowMovingKinematic = [](const Transform& t) {
+  auto belowMovingKinematic = [&movingKinematic](const Transform& t) {
     for (const Transform* p = t.parent(); p; p = p->parent())
-      if (auto* rb = p->gameObject().GetComponent<Rigidbody>())
-        if (rb->isKinematic && (rb->movePosition_ || rb->moveRotation_)) return true;
+      if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && movingKinematic(*rb)) return true;
     return false;
   };
   std::vector<Rigidbody*>& riders = riders_;
   riders.clear();
   // Nobody rides when no kinematic body moves: the parent walks below are skipped.
-  const bool kinematicMoves = std::any_of(order.begin(), order.end(), [](const Rigidbody* rb) {
-    return rb->isKinematic && (rb->movePosition_ || rb->moveRotation_);
-  });
-  if (kinematicMoves) {
+  if (std::any_of(order.begin(), order.end(), [&](const Rigidbody* rb) { return movingKinematic(*rb); })) {
     for (Rigidbody* rb : order) {
       if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
       const btTransform& w = rb->state_->body->getWorldTransform();

@@ -139,7 +139,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_collisionObject = &o;
     hitCollider = c;
     hitNormal = n.normalized();
-    // A fraction of 0 ends Bullet's test: the rest of the objects on the ray are skipped.
+    // A fraction of 0 ends the test: the rest of a compound's parts are skipped too.
     if (anyHit) m_closestHitFraction = 0;
     return m_closestHitFraction;
   }
@@ -167,13 +167,12 @@ void AnyHitAmong(const std::vector<btCollisionObject*>& objects, const btVector3
   toPose.setIdentity();
   toPose.setOrigin(to);
   for (btCollisionObject* o : objects) {
-    if (cb.hitCollider && cb.anyHit) return;
+    if (cb.hitCollider) return;  // answered
     auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
     if (!proxy || !proxy->leaf) continue;
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
     btScalar tmin = 1;
     if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
-    if (cb.m_closestHitFraction == btScalar(0)) return;
     if (!cb.needsCollision(proxy)) continue;
     btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
   }
