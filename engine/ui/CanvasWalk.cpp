@@ -67,17 +67,12 @@ void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float
   if (!go.activeInHierarchy()) return;
   const NodeParts n = Scan(go);
   if (!Shown(n, isRoot)) return;
-  const bool drawn = overlay.drawn();
-  const std::optional<Rect> clip = drawn ? ClipOf(n, frame) : std::nullopt;
+  const std::optional<Rect> clip = ClipOf(n, frame);
   if (clip) overlay.PushClip(*clip);
   if (n.kinds & ui::kGraphic)
     for (const auto& c : go.components())
       if (ui::PartsOf(*c) & ui::kGraphic)
         if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) {
-          if (!drawn) {
-            g->Prepare(frame, scale);
-            continue;
-          }
           const std::size_t first = overlay.draws().size();
           g->Paint(overlay, frame, scale);
           if (painted) painted(*g, first, overlay.draws().size());

@@ -129,6 +129,8 @@ void UiModule::UpdateLayout() {
 
 void UiModule::Paint(Overlay& overlay) {
   UpdateLayout();  // laying out shows and hides no canvas: its list is the one to paint
+  // Without drawing only the layout outlasts the frame; texts are set when drawn.
+  if (!overlay.drawn()) return;
   ui::PaintCanvases(overlay, shownCanvases_, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
   note_.Paint(overlay, Time::unscaledTime());
 }
