@@ -6,10 +6,16 @@
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
 namespace {
+// The frame hooks of a behaviour's registered type; all of them for a type not registered.
+std::uint8_t FrameHooksOfType(const Behaviour& b) {
+  return b.Type() ? b.Type()->frameHooks : static_cast<std::uint8_t>(kAllFrameHooks);
+}
+
 // Runs one hook; an error in one behaviour must not stop the frame.
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
@@ -47,6 +53,7 @@ void World::Register(GameObject& object) {
   for (auto& c : object.components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       b->updateIndex_ = static_cast<int>(behaviours_.size());
+      b->frameHooks_ = FrameHooksOfType(*b);
       behaviours_.push_back(b);
     }
   // Ownership moves from the parent into the world.
@@ -180,6 +187,7 @@ void World::OnComponentAdded(Component& component) {
   ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     b->updateIndex_ = static_cast<int>(behaviours_.size());
+    b->frameHooks_ = FrameHooksOfType(*b);
     behaviours_.push_back(b);
   }
   if (component.gameObject().activeInHierarchy_) EnableComponent(component);
@@ -200,11 +208,11 @@ void World::RunPendingStarts() {
 }
 
 template <class F>
-void World::ForEachStarted(F&& hook, const char* name) {
+void World::ForEachStarted(std::uint8_t which, F&& hook, const char* name) {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->enabledNotified_) continue;
+    if (!b || !(b->frameHooks_ & which) || !b->started_ || !b->enabledNotified_) continue;
     try {
       hook(*b);
     } catch (const std::exception& e) {
@@ -214,13 +222,13 @@ void World::ForEachStarted(F&& hook, const char* name) {
 }
 
 void World::FixedUpdate() {
-  ForEachStarted([](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
+  ForEachStarted(kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
 }
 void World::Update() {
-  ForEachStarted([](Behaviour& b) { b.Update(); }, "Update");
+  ForEachStarted(kUpdateHook, [](Behaviour& b) { b.Update(); }, "Update");
 }
 void World::LateUpdate() {
-  ForEachStarted([](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
+  ForEachStarted(kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
 }
 void World::RunScheduler(double scaledTime, double realTime) { scheduler_.Tick(scaledTime, realTime); }
 

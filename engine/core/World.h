@@ -129,7 +129,7 @@ class World {
   void QueueStart(Behaviour& b);
   void TearDown(GameObject& object);            // OnDisable/OnDestroy, unlink, mark dead
   template <class F>
-  void ForEachStarted(F&& hook, const char* name);
+  void ForEachStarted(std::uint8_t which, F&& hook, const char* name);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
