@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -11,6 +12,8 @@
 namespace engine {
 
 namespace {
+std::atomic<std::uint64_t> g_hierarchyChanges{1};
+
 // The frame hooks of a behaviour's registered type; all of them for a type not registered.
 std::uint8_t FrameHooksOfType(const Behaviour& b) {
   return b.Type() ? b.Type()->frameHooks : static_cast<std::uint8_t>(kAllFrameHooks);
@@ -156,12 +159,17 @@ void World::QueueStart(Behaviour& b) {
   startQueue_.push_back(&b);
 }
 
+std::uint64_t World::HierarchyChanges() { return g_hierarchyChanges.load(std::memory_order_relaxed); }
+void World::HierarchyChanged() { g_hierarchyChanges.fetch_add(1, std::memory_order_relaxed); }
+
 void World::OnActivationChanged(GameObject& object) {
+  HierarchyChanged();
   const Transform* p = object.transform_->parent();
   Propagate(object, !p || p->gameObject().activeInHierarchy());
 }
 
 void World::OnEnabledChanged(Behaviour& behaviour) {
+  HierarchyChanged();
   if (!behaviour.gameObject().activeInHierarchy_) return;
   if (behaviour.enabled()) {
     EnableComponent(behaviour);

@@ -90,6 +90,10 @@ class World {
   void OnEnabledChanged(Behaviour& behaviour);
   void OnParentChanged(Transform& transform, Transform* oldParent);
   void OnComponentAdded(Component& component);
+  // Counts, across every world, the changes to what a walk below an object meets: objects and
+  // components that join or leave, activation, parents, behaviours switched on or off. Lists
+  // gathered by such a walk stay good while it stands still.
+  static std::uint64_t HierarchyChanges();
 
   // Errors thrown by hooks are reported here and do not stop the frame.
   static void ReportHookError(const Component& c, const char* hook, const std::exception& e);
@@ -119,7 +123,11 @@ class World {
     return list;
   }
   // Every change to the set of components; the type lists are rebuilt after one.
-  void ComponentsChanged() { ++componentsVersion_; }
+  void ComponentsChanged() {
+    ++componentsVersion_;
+    HierarchyChanged();
+  }
+  static void HierarchyChanged();
 
   void Register(GameObject& object);
   // Recomputes active-in-hierarchy below an object and runs the hooks of what changed.

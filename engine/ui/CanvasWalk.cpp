@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -101,10 +102,7 @@ Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool i
 
 // What the layout passes visit, found in one walk: the fitters children before parents, the
 // groups parents before children. Fitting changes sizes only, so it shows and hides nothing.
-struct LayoutWork {
-  std::vector<ContentSizeFitter*> fitters;
-  std::vector<LayoutGroup*> groups;
-};
+using LayoutWork = Canvas::LayoutList;
 
 void CollectLayout(const Transform& t, bool isRoot, LayoutWork& work) {
   const GameObject& go = t.gameObject();
@@ -136,13 +134,21 @@ Graphic* RaycastCanvases(const std::vector<Canvas*>& canvases, const Vec2& p) {
 }
 
 void LayoutCanvas(const Canvas& canvas) {
-  // The lists keep their room from frame to frame; a layout started inside this one gets
-  // lists of its own.
+  // Walked again only once the hierarchy changed: what is shown and which components it
+  // holds decide the lists, and laying out changes neither.
+  Canvas::LayoutList& found = canvas.layoutList();
+  if (const std::uint64_t now = World::HierarchyChanges(); found.hierarchy != now) {
+    found.fitters.clear();
+    found.groups.clear();
+    CollectLayout(canvas.transform(), true, found);
+    found.hierarchy = now;
+  }
+  // Run from a copy that keeps its room from frame to frame: a layout may change the
+  // hierarchy, and a layout started inside this one gets lists of its own.
   thread_local LayoutWork spare;
   LayoutWork work = std::move(spare);
-  work.fitters.clear();
-  work.groups.clear();
-  CollectLayout(canvas.transform(), true, work);
+  work.fitters.assign(found.fitters.begin(), found.fitters.end());
+  work.groups.assign(found.groups.begin(), found.groups.end());
   // Sizes first, so a fitted list sees its children's sizes; then positions, so a child lays
   // out inside its final size.
   for (ContentSizeFitter* f : work.fitters)
