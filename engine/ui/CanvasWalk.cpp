@@ -79,7 +79,8 @@ void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float
           if (painted) painted(*g, first, overlay.draws().size());
         }
   for (const Transform* child : t.children())
-    PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false, painted);
+    if (child->gameObject().activeInHierarchy())  // before its frame is worked out
+      PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false, painted);
   if (clip) overlay.PopClip();
 }
 
@@ -91,7 +92,8 @@ Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool i
   if (const std::optional<Rect> clip = ClipOf(n, frame); clip && !clip->Contains(p)) return nullptr;
   const auto& kids = t.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Graphic* g = HitNode(**it, RectTransform::ChildFrame(frame, **it), p, false)) return g;
+    if ((*it)->gameObject().activeInHierarchy())  // before its frame is worked out
+      if (Graphic* g = HitNode(**it, RectTransform::ChildFrame(frame, **it), p, false)) return g;
   if (!(n.kinds & ui::kGraphic)) return nullptr;
   const auto& comps = go.components();
   for (auto it = comps.rbegin(); it != comps.rend(); ++it)
