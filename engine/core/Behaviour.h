@@ -55,7 +55,6 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   std::uint32_t epoch_ = 0;  // bumped when its routines and calls are dropped
   int updateIndex_ = -1;     // slot in the world's frame list
-  std::uint8_t frameHooks_ = kAllFrameHooks;
 };
 
 // Which frame hooks T declares itself or inherits from a class below Behaviour. An override

@@ -55,9 +55,7 @@ void World::Register(GameObject& object) {
   object.registered_ = true;
   for (auto& c : object.components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      b->updateIndex_ = static_cast<int>(behaviours_.size());
-      b->frameHooks_ = FrameHooksOfType(*b);
-      behaviours_.push_back(b);
+      AddToFrameList(*b);
     }
   // Ownership moves from the parent into the world.
   for (auto& child : object.ownedChildren_) {
@@ -194,9 +192,7 @@ void World::OnParentChanged(Transform& transform, Transform* oldParent) {
 void World::OnComponentAdded(Component& component) {
   ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    b->updateIndex_ = static_cast<int>(behaviours_.size());
-    b->frameHooks_ = FrameHooksOfType(*b);
-    behaviours_.push_back(b);
+    AddToFrameList(*b);
   }
   if (component.gameObject().activeInHierarchy_) EnableComponent(component);
 }
@@ -215,12 +211,39 @@ void World::RunPendingStarts() {
   }
 }
 
+void World::AddToFrameList(Behaviour& b) {
+  b.updateIndex_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(&b);
+  frameHooks_.push_back(FrameHooksOfType(b));
+}
+
+void World::RemoveFromFrameList(Behaviour& b) {
+  if (b.updateIndex_ < 0) return;
+  const auto i = static_cast<std::size_t>(b.updateIndex_);
+  behaviours_[i] = nullptr;
+  frameHooks_[i] = 0;
+}
+
+void World::CompactFrameList() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (!behaviours_[i]) continue;
+    behaviours_[kept] = behaviours_[i];
+    frameHooks_[kept] = frameHooks_[i];
+    behaviours_[kept]->updateIndex_ = static_cast<int>(kept);
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  frameHooks_.resize(kept);
+}
+
 template <class F>
 void World::ForEachStarted(std::uint8_t which, F&& hook, const char* name) {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (!(frameHooks_[i] & which)) continue;  // read from a list of its own: no behaviour touched
     Behaviour* b = behaviours_[i];
-    if (!b || !(b->frameHooks_ & which) || !b->started_ || !b->enabledNotified_) continue;
+    if (!b->started_ || !b->enabledNotified_) continue;
     try {
       hook(*b);
     } catch (const std::exception& e) {
@@ -270,7 +293,7 @@ void World::TearDown(GameObject& object) {
   for (GameObject* go : all) {
     for (auto& c : go->components_) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        if (b->updateIndex_ >= 0) behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+        RemoveFromFrameList(*b);
         if (b->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
         frameListDirty_ = true;
       }
@@ -298,7 +321,7 @@ void World::FlushDestroys() {
       DisableComponent(*c, true);
       if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (b->updateIndex_ >= 0) behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+        RemoveFromFrameList(*b);
         if (b->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
         frameListDirty_ = true;
       }
@@ -319,8 +342,7 @@ void World::FlushDestroys() {
     ComponentsChanged();
   }
   if (frameListDirty_) {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
+    CompactFrameList();
     frameListDirty_ = false;
   }
 }
@@ -334,8 +356,7 @@ void World::UnloadScene(int sceneIndex) {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
   ComponentsChanged();
   if (frameListDirty_) {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
+    CompactFrameList();
     frameListDirty_ = false;
   }
 }
@@ -348,6 +369,7 @@ void World::Clear() {
   ComponentsChanged();
   roots_.clear();
   behaviours_.clear();
+  frameHooks_.clear();
   startQueue_.clear();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();

@@ -136,12 +136,16 @@ class World {
   void DisableComponent(Component& c, bool dropRoutines);
   void QueueStart(Behaviour& b);
   void TearDown(GameObject& object);            // OnDisable/OnDestroy, unlink, mark dead
+  void AddToFrameList(Behaviour& b);
+  void RemoveFromFrameList(Behaviour& b);
+  void CompactFrameList();
   template <class F>
   void ForEachStarted(std::uint8_t which, F&& hook, const char* name);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;  // frame list; null slots are compacted at frame end
+  std::vector<std::uint8_t> frameHooks_;  // beside it: the hooks each one overrides, 0 for a null slot
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
