@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -212,9 +213,13 @@ void World::RunPendingStarts() {
 }
 
 void World::AddToFrameList(Behaviour& b) {
-  b.updateIndex_ = static_cast<int>(behaviours_.size());
+  const std::uint8_t hooks = FrameHooksOfType(b);
+  const auto slot = static_cast<std::uint32_t>(behaviours_.size());
+  b.updateIndex_ = static_cast<int>(slot);
   behaviours_.push_back(&b);
-  frameHooks_.push_back(FrameHooksOfType(b));
+  frameHooks_.push_back(hooks);
+  for (std::size_t k = 0; k < kFrameHookKinds; ++k)
+    if (hooks & (1u << k)) hookSlots_[k].push_back(slot);
 }
 
 void World::RemoveFromFrameList(Behaviour& b) {
@@ -235,13 +240,23 @@ void World::CompactFrameList() {
   }
   behaviours_.resize(kept);
   frameHooks_.resize(kept);
+  for (std::size_t k = 0; k < kFrameHookKinds; ++k) {
+    hookSlots_[k].clear();
+    for (std::size_t i = 0; i < kept; ++i)
+      if (frameHooks_[i] & (1u << k)) hookSlots_[k].push_back(static_cast<std::uint32_t>(i));
+  }
 }
 
 template <class F>
 void World::ForEachStarted(std::uint8_t which, F&& hook, const char* name) {
+  // The slots of the behaviours with that hook, in frame-list order; those that join during
+  // the pass wait for the next one.
+  const std::vector<std::uint32_t>& slots = hookSlots_[std::countr_zero(which)];
   const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!(frameHooks_[i] & which)) continue;  // read from a list of its own: no behaviour touched
+  for (std::size_t j = 0; j < slots.size(); ++j) {
+    const std::size_t i = slots[j];
+    if (i >= count || i >= behaviours_.size()) break;
+    if (!frameHooks_[i]) continue;  // left the list during this frame
     Behaviour* b = behaviours_[i];
     if (!b->started_ || !b->enabledNotified_) continue;
     try {
@@ -370,6 +385,7 @@ void World::Clear() {
   roots_.clear();
   behaviours_.clear();
   frameHooks_.clear();
+  for (auto& slots : hookSlots_) slots.clear();
   startQueue_.clear();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();

@@ -146,6 +146,8 @@ class World {
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;  // frame list; null slots are compacted at frame end
   std::vector<std::uint8_t> frameHooks_;  // beside it: the hooks each one overrides, 0 for a null slot
+  static constexpr std::size_t kFrameHookKinds = 3;
+  std::vector<std::uint32_t> hookSlots_[kFrameHookKinds];  // per hook, the slots that have it, in order
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
