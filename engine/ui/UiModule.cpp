@@ -24,6 +24,7 @@ namespace {
 Component* FindHandler(GameObject* go, bool drag) {
   for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
+      if (!(ui::PartsOf(*c) & ui::kPointerHandler)) continue;  // no cast for the rest
       auto* h = dynamic_cast<PointerHandler*>(c.get());
       if (!h || !c->IsActiveAndEnabled()) continue;
       if (drag ? h->HandlesDrag() : h->HandlesPress()) return c.get();
