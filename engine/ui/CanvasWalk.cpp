@@ -39,9 +39,11 @@ void KeepFirst(T*& slot, unsigned kinds, const std::unique_ptr<Component>& c) {
 
 NodeParts Scan(const GameObject& go) {
   NodeParts n;
+  constexpr unsigned kKept = ui::kCanvas | ui::kRectMask2D | ui::kScrollRect | ui::kContentSizeFitter | ui::kLayoutGroup;
   for (const auto& c : go.components()) {
     const unsigned k = ui::PartsOf(*c);
     n.kinds |= k;
+    if (!(k & kKept)) continue;  // a rectangle, a graphic, a button
     KeepFirst(n.canvas, k, c);
     KeepFirst(n.mask, k, c);
     KeepFirst(n.scroll, k, c);
