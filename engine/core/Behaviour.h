@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -12,6 +13,9 @@ namespace engine {
 
 class Collider;   // physics module
 struct Collision; // physics module
+
+// The frame hooks a behaviour type overrides: the world calls no others on it.
+enum FrameHooks : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
 
 class Behaviour : public Component {
  public:
@@ -52,5 +56,17 @@ class Behaviour : public Component {
   std::uint32_t epoch_ = 0;  // bumped when its routines and calls are dropped
   int updateIndex_ = -1;     // slot in the world's frame list
 };
+
+// Which frame hooks T declares itself or inherits from a class below Behaviour. An override
+// out of reach (private) does not compile here rather than go uncalled.
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+  using Hook = void (Behaviour::*)();
+  std::uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= kLateUpdateHook;
+  return hooks;
+}
 
 }  // namespace engine

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 const std::string& Component::TypeName() const {
   static const std::string none;
   return type_ ? type_->name : none;

@@ -17,7 +17,7 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   const ComponentType* Type() const { return type_; }
   // The registered type name, or "" for a type that is not registered.
   const std::string& TypeName() const;
@@ -42,6 +42,7 @@ class Component : public Object {
   friend class World;
   friend class Registry;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, kept here for the walks that ask every step
   const ComponentType* type_ = nullptr;
   bool awoken_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not

@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
+  t->transform_ = t.get();
   transform_ = t.get();
   components_.push_back(std::move(t));
 }
@@ -68,6 +69,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   if (dynamic_cast<Transform*>(component.get())) throw std::logic_error("an object has exactly one Transform");
   component->gameObject_ = this;
+  component->transform_ = transform_;
   if (!component->type_)
     if (Engine* e = Engine::TryCurrent()) e->registry().Stamp(*component);
   Component& ref = *component;

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Codec.h"
 #include "engine/core/Component.h"
 
@@ -34,6 +35,7 @@ struct ComponentType {
   const ComponentType* base = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::uint8_t frameHooks = kAllFrameHooks;  // of a behaviour type: the hooks it overrides
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -106,6 +108,7 @@ class Registry {
   TypeBuilder<T> Register(std::string name) {
     ComponentType& type = Add(std::move(name), typeid(T), BaseType<Base>());
     if constexpr (!std::is_abstract_v<T>) type.create = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_base_of_v<Behaviour, T>) type.frameHooks = FrameHooksOf<T>();
     return TypeBuilder<T>(type);
   }
 

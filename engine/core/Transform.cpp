@@ -35,12 +35,6 @@ Transform* Transform::Find(std::string_view childName) const {
 
 void Transform::Touch() { version_ = ++g_versionCounter; }
 
-std::uint64_t Transform::Version() const {
-  std::uint64_t v = version_;
-  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
-  return v;
-}
-
 void Transform::DetachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);

@@ -56,7 +56,11 @@ class Transform final : public Component {
 
   // Bumped whenever this transform or any ancestor changes; the physics and render
   // bridges compare it to notice moves made by code.
-  std::uint64_t Version() const;
+  std::uint64_t Version() const {
+    std::uint64_t v = version_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = v < t->version_ ? t->version_ : v;
+    return v;
+  }
 
  private:
   friend class GameObject;

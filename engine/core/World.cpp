@@ -1,15 +1,25 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdio>
 
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
 namespace {
+std::atomic<std::uint64_t> g_hierarchyChanges{1};
+
+// The frame hooks of a behaviour's registered type; all of them for a type not registered.
+std::uint8_t FrameHooksOfType(const Behaviour& b) {
+  return b.Type() ? b.Type()->frameHooks : static_cast<std::uint8_t>(kAllFrameHooks);
+}
+
 // Runs one hook; an error in one behaviour must not stop the frame.
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
@@ -46,8 +56,7 @@ void World::Register(GameObject& object) {
   object.registered_ = true;
   for (auto& c : object.components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      b->updateIndex_ = static_cast<int>(behaviours_.size());
-      behaviours_.push_back(b);
+      AddToFrameList(*b);
     }
   // Ownership moves from the parent into the world.
   for (auto& child : object.ownedChildren_) {
@@ -149,12 +158,17 @@ void World::QueueStart(Behaviour& b) {
   startQueue_.push_back(&b);
 }
 
+std::uint64_t World::HierarchyChanges() { return g_hierarchyChanges.load(std::memory_order_relaxed); }
+void World::HierarchyChanged() { g_hierarchyChanges.fetch_add(1, std::memory_order_relaxed); }
+
 void World::OnActivationChanged(GameObject& object) {
+  HierarchyChanged();
   const Transform* p = object.transform_->parent();
   Propagate(object, !p || p->gameObject().activeInHierarchy());
 }
 
 void World::OnEnabledChanged(Behaviour& behaviour) {
+  HierarchyChanged();
   if (!behaviour.gameObject().activeInHierarchy_) return;
   if (behaviour.enabled()) {
     EnableComponent(behaviour);
@@ -179,8 +193,7 @@ void World::OnParentChanged(Transform& transform, Transform* oldParent) {
 void World::OnComponentAdded(Component& component) {
   ComponentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    b->updateIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(b);
+    AddToFrameList(*b);
   }
   if (component.gameObject().activeInHierarchy_) EnableComponent(component);
 }
@@ -199,12 +212,53 @@ void World::RunPendingStarts() {
   }
 }
 
+void World::AddToFrameList(Behaviour& b) {
+  const std::uint8_t hooks = FrameHooksOfType(b);
+  const auto slot = static_cast<std::uint32_t>(behaviours_.size());
+  b.updateIndex_ = static_cast<int>(slot);
+  behaviours_.push_back(&b);
+  frameHooks_.push_back(hooks);
+  for (std::size_t k = 0; k < kFrameHookKinds; ++k)
+    if (hooks & (1u << k)) hookSlots_[k].push_back(slot);
+}
+
+void World::RemoveFromFrameList(Behaviour& b) {
+  if (b.updateIndex_ < 0) return;
+  const auto i = static_cast<std::size_t>(b.updateIndex_);
+  behaviours_[i] = nullptr;
+  frameHooks_[i] = 0;
+}
+
+void World::CompactFrameList() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (!behaviours_[i]) continue;
+    behaviours_[kept] = behaviours_[i];
+    frameHooks_[kept] = frameHooks_[i];
+    behaviours_[kept]->updateIndex_ = static_cast<int>(kept);
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  frameHooks_.resize(kept);
+  for (std::size_t k = 0; k < kFrameHookKinds; ++k) {
+    hookSlots_[k].clear();
+    for (std::size_t i = 0; i < kept; ++i)
+      if (frameHooks_[i] & (1u << k)) hookSlots_[k].push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
 template <class F>
-void World::ForEachStarted(F&& hook, const char* name) {
+void World::ForEachStarted(std::uint8_t which, F&& hook, const char* name) {
+  // The slots of the behaviours with that hook, in frame-list order; those that join during
+  // the pass wait for the next one.
+  const std::vector<std::uint32_t>& slots = hookSlots_[std::countr_zero(which)];
   const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t j = 0; j < slots.size(); ++j) {
+    const std::size_t i = slots[j];
+    if (i >= count || i >= behaviours_.size()) break;
+    if (!frameHooks_[i]) continue;  // left the list during this frame
     Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->enabledNotified_) continue;
+    if (!b->started_ || !b->enabledNotified_) continue;
     try {
       hook(*b);
     } catch (const std::exception& e) {
@@ -214,13 +268,13 @@ void World::ForEachStarted(F&& hook, const char* name) {
 }
 
 void World::FixedUpdate() {
-  ForEachStarted([](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
+  ForEachStarted(kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
 }
 void World::Update() {
-  ForEachStarted([](Behaviour& b) { b.Update(); }, "Update");
+  ForEachStarted(kUpdateHook, [](Behaviour& b) { b.Update(); }, "Update");
 }
 void World::LateUpdate() {
-  ForEachStarted([](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
+  ForEachStarted(kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
 }
 void World::RunScheduler(double scaledTime, double realTime) { scheduler_.Tick(scaledTime, realTime); }
 
@@ -254,7 +308,7 @@ void World::TearDown(GameObject& object) {
   for (GameObject* go : all) {
     for (auto& c : go->components_) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        if (b->updateIndex_ >= 0) behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+        RemoveFromFrameList(*b);
         if (b->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
         frameListDirty_ = true;
       }
@@ -282,7 +336,7 @@ void World::FlushDestroys() {
       DisableComponent(*c, true);
       if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (b->updateIndex_ >= 0) behaviours_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+        RemoveFromFrameList(*b);
         if (b->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
         frameListDirty_ = true;
       }
@@ -303,8 +357,7 @@ void World::FlushDestroys() {
     ComponentsChanged();
   }
   if (frameListDirty_) {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
+    CompactFrameList();
     frameListDirty_ = false;
   }
 }
@@ -318,8 +371,7 @@ void World::UnloadScene(int sceneIndex) {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
   ComponentsChanged();
   if (frameListDirty_) {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = static_cast<int>(i);
+    CompactFrameList();
     frameListDirty_ = false;
   }
 }
@@ -332,6 +384,8 @@ void World::Clear() {
   ComponentsChanged();
   roots_.clear();
   behaviours_.clear();
+  frameHooks_.clear();
+  for (auto& slots : hookSlots_) slots.clear();
   startQueue_.clear();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();

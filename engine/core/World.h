@@ -90,6 +90,10 @@ class World {
   void OnEnabledChanged(Behaviour& behaviour);
   void OnParentChanged(Transform& transform, Transform* oldParent);
   void OnComponentAdded(Component& component);
+  // Counts, across every world, the changes to what a walk below an object meets: objects and
+  // components that join or leave, activation, parents, behaviours switched on or off. Lists
+  // gathered by such a walk stay good while it stands still.
+  static std::uint64_t HierarchyChanges();
 
   // Errors thrown by hooks are reported here and do not stop the frame.
   static void ReportHookError(const Component& c, const char* hook, const std::exception& e);
@@ -119,7 +123,11 @@ class World {
     return list;
   }
   // Every change to the set of components; the type lists are rebuilt after one.
-  void ComponentsChanged() { ++componentsVersion_; }
+  void ComponentsChanged() {
+    ++componentsVersion_;
+    HierarchyChanged();
+  }
+  static void HierarchyChanged();
 
   void Register(GameObject& object);
   // Recomputes active-in-hierarchy below an object and runs the hooks of what changed.
@@ -128,12 +136,18 @@ class World {
   void DisableComponent(Component& c, bool dropRoutines);
   void QueueStart(Behaviour& b);
   void TearDown(GameObject& object);            // OnDisable/OnDestroy, unlink, mark dead
+  void AddToFrameList(Behaviour& b);
+  void RemoveFromFrameList(Behaviour& b);
+  void CompactFrameList();
   template <class F>
-  void ForEachStarted(F&& hook, const char* name);
+  void ForEachStarted(std::uint8_t which, F&& hook, const char* name);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;  // frame list; null slots are compacted at frame end
+  std::vector<std::uint8_t> frameHooks_;  // beside it: the hooks each one overrides, 0 for a null slot
+  static constexpr std::size_t kFrameHookKinds = 3;
+  std::vector<std::uint32_t> hookSlots_[kFrameHookKinds];  // per hook, the slots that have it, in order
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;

@@ -89,7 +89,7 @@ void RenderModule::Render() {
       Report(e.what());
     }
   } else {
-    // The UI lays its texts out as it paints, drawn or not.
+    // Painters still run, on an overlay nobody draws: the UI keeps its layout up to date.
     overlay_.SetDrawn(false);
     painters_.Invoke(overlay_);
     overlay_.SetDrawn(true);

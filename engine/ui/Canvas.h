@@ -4,6 +4,7 @@
 // in ascending sortingOrder, equal orders in hierarchy order; a canvas inside another one
 // draws with its parent, in hierarchy order, and hides its subtree when disabled.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -13,6 +14,8 @@
 
 namespace engine {
 
+class ContentSizeFitter;
+class LayoutGroup;
 class Selectable;
 class Transform;
 
@@ -47,6 +50,18 @@ class Canvas : public Behaviour {
   static UiFrame ScreenFrame();
   // The screen size in pixels.
   static Vec2 ScreenSize();
+
+  // What the layout passes visit below this root canvas, as found when the hierarchy last
+  // changed (World::HierarchyChanges); kept by the layout walk.
+  struct LayoutList {
+    std::uint64_t hierarchy = 0;
+    std::vector<ContentSizeFitter*> fitters;  // children before parents
+    std::vector<LayoutGroup*> groups;         // parents before children
+  };
+  LayoutList& layoutList() const { return layoutList_; }
+
+ private:
+  mutable LayoutList layoutList_;
 };
 
 }  // namespace engine

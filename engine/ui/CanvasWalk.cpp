@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -38,9 +39,11 @@ void KeepFirst(T*& slot, unsigned kinds, const std::unique_ptr<Component>& c) {
 
 NodeParts Scan(const GameObject& go) {
   NodeParts n;
+  constexpr unsigned kKept = ui::kCanvas | ui::kRectMask2D | ui::kScrollRect | ui::kContentSizeFitter | ui::kLayoutGroup;
   for (const auto& c : go.components()) {
     const unsigned k = ui::PartsOf(*c);
     n.kinds |= k;
+    if (!(k & kKept)) continue;  // a rectangle, a graphic, a button
     KeepFirst(n.canvas, k, c);
     KeepFirst(n.mask, k, c);
     KeepFirst(n.scroll, k, c);
@@ -67,23 +70,19 @@ void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float
   if (!go.activeInHierarchy()) return;
   const NodeParts n = Scan(go);
   if (!Shown(n, isRoot)) return;
-  const bool drawn = overlay.drawn();
-  const std::optional<Rect> clip = drawn ? ClipOf(n, frame) : std::nullopt;
+  const std::optional<Rect> clip = ClipOf(n, frame);
   if (clip) overlay.PushClip(*clip);
   if (n.kinds & ui::kGraphic)
     for (const auto& c : go.components())
       if (ui::PartsOf(*c) & ui::kGraphic)
         if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) {
-          if (!drawn) {
-            g->Prepare(frame, scale);
-            continue;
-          }
           const std::size_t first = overlay.draws().size();
           g->Paint(overlay, frame, scale);
           if (painted) painted(*g, first, overlay.draws().size());
         }
   for (const Transform* child : t.children())
-    PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false, painted);
+    if (child->gameObject().activeInHierarchy())  // before its frame is worked out
+      PaintNode(overlay, *child, RectTransform::ChildFrame(frame, *child), scale, false, painted);
   if (clip) overlay.PopClip();
 }
 
@@ -95,7 +94,8 @@ Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool i
   if (const std::optional<Rect> clip = ClipOf(n, frame); clip && !clip->Contains(p)) return nullptr;
   const auto& kids = t.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Graphic* g = HitNode(**it, RectTransform::ChildFrame(frame, **it), p, false)) return g;
+    if ((*it)->gameObject().activeInHierarchy())  // before its frame is worked out
+      if (Graphic* g = HitNode(**it, RectTransform::ChildFrame(frame, **it), p, false)) return g;
   if (!(n.kinds & ui::kGraphic)) return nullptr;
   const auto& comps = go.components();
   for (auto it = comps.rbegin(); it != comps.rend(); ++it)
@@ -106,10 +106,7 @@ Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool i
 
 // What the layout passes visit, found in one walk: the fitters children before parents, the
 // groups parents before children. Fitting changes sizes only, so it shows and hides nothing.
-struct LayoutWork {
-  std::vector<ContentSizeFitter*> fitters;
-  std::vector<LayoutGroup*> groups;
-};
+using LayoutWork = Canvas::LayoutList;
 
 void CollectLayout(const Transform& t, bool isRoot, LayoutWork& work) {
   const GameObject& go = t.gameObject();
@@ -141,13 +138,21 @@ Graphic* RaycastCanvases(const std::vector<Canvas*>& canvases, const Vec2& p) {
 }
 
 void LayoutCanvas(const Canvas& canvas) {
-  // The lists keep their room from frame to frame; a layout started inside this one gets
-  // lists of its own.
+  // Walked again only once the hierarchy changed: what is shown and which components it
+  // holds decide the lists, and laying out changes neither.
+  Canvas::LayoutList& found = canvas.layoutList();
+  if (const std::uint64_t now = World::HierarchyChanges(); found.hierarchy != now) {
+    found.fitters.clear();
+    found.groups.clear();
+    CollectLayout(canvas.transform(), true, found);
+    found.hierarchy = now;
+  }
+  // Run from a copy that keeps its room from frame to frame: a layout may change the
+  // hierarchy, and a layout started inside this one gets lists of its own.
   thread_local LayoutWork spare;
   LayoutWork work = std::move(spare);
-  work.fitters.clear();
-  work.groups.clear();
-  CollectLayout(canvas.transform(), true, work);
+  work.fitters.assign(found.fitters.begin(), found.fitters.end());
+  work.groups.assign(found.groups.begin(), found.groups.end());
   // Sizes first, so a fitted list sees its children's sizes; then positions, so a child lays
   // out inside its final size.
   for (ContentSizeFitter* f : work.fitters)

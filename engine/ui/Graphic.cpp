@@ -17,7 +17,7 @@ Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, 
 
 RectTransform* Graphic::rectTransform() const { return ui::Find<RectTransform>(gameObject()); }
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const { return ui::FindInParent<Canvas>(gameObject()); }
 
 void Graphic::CrossFadeColor(const Color& target, float duration) {
   if (target == tintTo_ && (duration > 0 || tint() == target)) return;

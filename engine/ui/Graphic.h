@@ -32,9 +32,6 @@ class Graphic : public Behaviour {
   // Adds this graphic's draws for its place on the screen; canvasScale is the canvas's
   // scale factor (the frame's scale also holds the local scales).
   virtual void Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) = 0;
-  // What painting works out that outlasts the frame (a text's layout), for a frame nobody
-  // draws; most graphics work out nothing.
-  virtual void Prepare(const UiFrame& /*frame*/, float /*canvasScale*/) {}
   // Whether a screen point hits this graphic in that frame.
   virtual bool Raycast(const Vec2& screenPosition, const UiFrame& frame) const;
 

@@ -27,7 +27,6 @@ class Text : public Graphic {
   int characterCount() const;
 
   void Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) override;
-  void Prepare(const UiFrame& frame, float canvasScale) override { DrawnLayout(frame, canvasScale); }
 
   // The layout of the last draw (glyph quads in pixels), for tests and tools.
   const TextLayout* lastLayout() const { return drawn_.valid ? &drawn_.layout : nullptr; }

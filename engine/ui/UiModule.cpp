@@ -24,6 +24,7 @@ namespace {
 Component* FindHandler(GameObject* go, bool drag) {
   for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
+      if (!(ui::PartsOf(*c) & ui::kPointerHandler)) continue;  // no cast for the rest
       auto* h = dynamic_cast<PointerHandler*>(c.get());
       if (!h || !c->IsActiveAndEnabled()) continue;
       if (drag ? h->HandlesDrag() : h->HandlesPress()) return c.get();
@@ -129,6 +130,8 @@ void UiModule::UpdateLayout() {
 
 void UiModule::Paint(Overlay& overlay) {
   UpdateLayout();  // laying out shows and hides no canvas: its list is the one to paint
+  // Without drawing only the layout outlasts the frame; texts are set when drawn.
+  if (!overlay.drawn()) return;
   ui::PaintCanvases(overlay, shownCanvases_, [&](const Canvas& c) { navigation_.PaintFocus(overlay, c); });
   note_.Paint(overlay, Time::unscaledTime());
 }

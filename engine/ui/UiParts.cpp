@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -28,6 +29,7 @@ unsigned Classify(const Component& c) {
   if (dynamic_cast<const RectMask2D*>(&c)) parts |= kRectMask2D;
   if (dynamic_cast<const ScrollRect*>(&c)) parts |= kScrollRect;
   if (dynamic_cast<const Selectable*>(&c)) parts |= kSelectable;
+  if (dynamic_cast<const PointerHandler*>(&c)) parts |= kPointerHandler;
   return parts;
 }
 

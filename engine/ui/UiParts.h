@@ -30,6 +30,7 @@ enum Part : unsigned {
   kRectMask2D = 1u << 6,
   kScrollRect = 1u << 7,
   kSelectable = 1u << 8,
+  kPointerHandler = 1u << 9,
 };
 
 // The UI parts a component is (a bit set of Part), by its dynamic type: worked out on the

@@ -24,8 +24,10 @@ void CameraShake::Awake() {
 void CameraShake::Update() {
   const float strength = std::pow(_trauma, TraumaExponent);
   const float tau = static_cast<float>(engine::Time::time()) * Frequency;
-  float n[6];
-  for (int k = 0; k < 6; ++k) n[k] = 2.0f * engine::math::PerlinNoise(_seed + static_cast<float>(k), tau) - 1.0f;
+  // At rest the noise would be scaled away: it is worked out only while the camera shakes.
+  float n[6] = {};
+  if (strength != 0)
+    for (int k = 0; k < 6; ++k) n[k] = 2.0f * engine::math::PerlinNoise(_seed + static_cast<float>(k), tau) - 1.0f;
 
   transform().SetLocalPosition(engine::Vec3(MaxPosShake.x * n[0], MaxPosShake.y * n[1], MaxPosShake.z * n[2]) * strength);
   transform().SetLocalRotation(

@@ -29,6 +29,9 @@ Collider* LeafCollider(const btCollisionObjectWrapper* w) {
   return nullptr;
 }
 
+// How far outside a segment's box another box may lie and still be left to the ray's own test.
+constexpr btScalar kSegmentSlack = 0.01f;
+
 // Clearances around a box's faces within which the answer is left to Bullet's convex cast.
 constexpr btScalar kClearance = 0.02f;
 
@@ -161,6 +164,14 @@ void AnyHitAmong(const std::vector<btCollisionObject*>& objects, const btVector3
     signs[i] = inverse[i] < btScalar(0);
   }
   const btScalar lambdaMax = dir.dot(to - from);
+  // The segment's own box, a centimetre wider than rounding could ever make the ray's test:
+  // a box clear of it is clear of the segment, and costs six comparisons.
+  const btVector3 slack(kSegmentSlack, kSegmentSlack, kSegmentSlack);
+  btVector3 reachLo = from, reachHi = from;
+  reachLo.setMin(to);
+  reachHi.setMax(to);
+  reachLo -= slack;
+  reachHi += slack;
   btTransform fromPose, toPose;
   fromPose.setIdentity();
   fromPose.setOrigin(from);
@@ -171,6 +182,9 @@ void AnyHitAmong(const std::vector<btCollisionObject*>& objects, const btVector3
     auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
     if (!proxy || !proxy->leaf) continue;
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    if (bounds[0].x() > reachHi.x() || bounds[0].y() > reachHi.y() || bounds[0].z() > reachHi.z() ||
+        bounds[1].x() < reachLo.x() || bounds[1].y() < reachLo.y() || bounds[1].z() < reachLo.z())
+      continue;
     btScalar tmin = 1;
     if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
     if (!cb.needsCollision(proxy)) continue;

@@ -26,7 +26,40 @@ class Stepper : public engine::Behaviour {
   void LateUpdate() override { Log().push_back("LateUpdate"); }
 };
 
+// Overrides Update only; LateOnly's LateUpdate comes from a class in between.
+class UpdateOnly : public engine::Behaviour {
+ public:
+  void Update() override { Log().push_back("UpdateOnly.Update"); }
+};
+class Steps : public engine::Behaviour {
+ public:
+  void FixedUpdate() override { Log().push_back(name + ".FixedUpdate"); }
+  void LateUpdate() override { Log().push_back(name + ".LateUpdate"); }
+  std::string name = "Steps";
+};
+class LateOnly : public Steps {
+ public:
+  LateOnly() { name = "LateOnly"; }
+};
+// Not registered, below a registered type: its own Update is called all the same.
+class UnregisteredUpdate : public UpdateOnly {
+ public:
+  void LateUpdate() override { Log().push_back("UnregisteredUpdate.LateUpdate"); }
+};
+
 }  // namespace
+
+TEST_F(CoreTest, EachBehaviourGetsTheFrameHooksItsTypeOverrides) {
+  engine->registry().Register<UpdateOnly>("UpdateOnly");
+  engine->registry().Register<LateOnly>("LateOnly");
+  auto& go = world().CreateObject("hooks");
+  go.AddComponent<UpdateOnly>();
+  go.AddComponent<LateOnly>();
+  go.AddComponent<UnregisteredUpdate>();
+  engine->RunFrame(0.02f);
+  EXPECT_THAT(Log(), ElementsAre("LateOnly.FixedUpdate", "UpdateOnly.Update", "UpdateOnly.Update",
+                                 "LateOnly.LateUpdate", "UnregisteredUpdate.LateUpdate"));
+}
 
 TEST_F(CoreTest, CreationHooksRunAtInstantiationAndStartBeforeTheFirstStep) {
   Spawn("a");

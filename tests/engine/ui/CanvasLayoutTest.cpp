@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Instantiate.h"
 #include "engine/ui/LayoutGroup.h"
 #include "UiFixture.h"
 
@@ -160,6 +161,47 @@ TEST_F(LayoutTest, GridFillsRowsAndFitterGrowsTheContent) {
   ui_->UpdateLayout();
   EXPECT_NEAR(rt.rect().height, 10 + 5 * 50 + 4 * 10 + 10, 1e-3f);
   ExpectRect(cells[8]->GetWorldRect(), left + 10, top - 10 - 4 * 60 - 50, 100, 50);
+}
+
+// Each layout lays out what the hierarchy holds now: groups added, shown, hidden, switched
+// off or moved elsewhere since the last layout.
+TEST_F(LayoutTest, LayoutFollowsChangesOfTheHierarchy) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  Canvas& other = MakeCanvas("Other");
+  GameObject& list = MakeRect("List", canvas.transform(), {400, 1000});
+  RectTransform& a = *MakeRect("A", list.transform(), {50, 100}).GetComponent<RectTransform>();
+  const auto top = [&] { return a.GetWorldRect().yMax(); };
+  ui_->UpdateLayout();
+  EXPECT_NEAR(top(), 540 + 50, 1e-3f);  // no group: where its own rectangle puts it
+
+  auto& group = list.AddComponent<VerticalLayoutGroup>();
+  group.padding = {0, 0, 20, 0};
+  const auto laidOutAt = [&](float y) {
+    a.anchorMin = a.anchorMax = {0.5f, 0.5f};  // undo the last layout
+    a.sizeDelta = {50, 100};
+    a.SetAnchoredPosition({0, 0});
+    ui_->UpdateLayout();
+    return std::abs(top() - y) < 1e-3f;
+  };
+  EXPECT_TRUE(laidOutAt(1040 - 20)) << "a group added";
+  list.SetActive(false);
+  EXPECT_TRUE(laidOutAt(540 + 50)) << "a group hidden";
+  list.SetActive(true);
+  group.padding.top = 30;
+  EXPECT_TRUE(laidOutAt(1040 - 30)) << "a group shown again";
+  group.SetEnabled(false);
+  EXPECT_TRUE(laidOutAt(540 + 50)) << "a group switched off";
+  group.SetEnabled(true);
+  list.transform().SetParent(&other.transform(), false);
+  EXPECT_TRUE(laidOutAt(1040 - 30)) << "a group moved to another canvas";
+  canvas.SetEnabled(false);
+  EXPECT_TRUE(laidOutAt(1040 - 30)) << "its old canvas hidden";
+  other.SetEnabled(false);
+  EXPECT_TRUE(laidOutAt(540 + 50)) << "its canvas hidden";
+  other.SetEnabled(true);
+  engine::Destroy(group);
+  Frame();
+  EXPECT_TRUE(laidOutAt(540 + 50)) << "a group destroyed";
 }
 
 }  // namespace
