@@ -241,6 +241,11 @@ struct GLRenderer::DrawItem {
 
 namespace {
 
+// A software rasteriser bins a pass's draws on this thread and starts shading them only when
+// they are flushed: sent on in runs of this many, the first run is shaded while the next
+// ones are submitted. Shorter runs cost more in per-run overhead than they overlap.
+constexpr int kSoftwareFlushEvery = 12;
+
 void SetBlend(bool on) {
   if (on) {
     glEnable(GL_BLEND);
@@ -262,6 +267,7 @@ GLRenderer::GLRenderer(Window& window) : window_(window) {
     if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
       mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
       mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+      flushEvery_ = kSoftwareFlushEvery;
     }
   }
   glGenVertexArrays(1, &emptyVao_);
@@ -724,6 +730,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
     ApplyMaterial(s, variant, *it.material, white);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+    if (flushEvery_ && stats_.drawCalls % flushEvery_ == 0) glFlush();
   }
   if (!skyDrawn) DrawSky(camera, viewProj, env);
 

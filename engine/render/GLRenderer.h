@@ -100,6 +100,7 @@ class GLRenderer {
   bool direct_ = false;
   bool toWindow_ = false;
   int screenW_ = 0, screenH_ = 0;
+  int flushEvery_ = 0;  // scene draws sent on in runs of this many (software rasterisers); 0: never
   Stats stats_;
   std::vector<std::string> problems_;
 };
