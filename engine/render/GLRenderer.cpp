@@ -72,6 +72,7 @@ struct Ids {
   int dissolveEdgeWidth = Shader::PropertyToID("u_dissolveEdgeWidth");
   int dissolveScale = Shader::PropertyToID("u_dissolveScale");
   int mainTex = Shader::PropertyToID("_MainTex");
+  int glossiness = Shader::PropertyToID("_Glossiness");
   int color = Shader::PropertyToID("_Color");
   int dissolveProp = Shader::PropertyToID("_Dissolve");
   int edgeColorProp = Shader::PropertyToID("_EdgeColor");
@@ -167,6 +168,16 @@ void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteText
     }
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+// The code a draw of a shader that omits the unused can leave out with the same picture:
+// software rasterisers pay for every line of a shader, whatever it adds.
+int OmittedFeatures(const Material& m, const Vec4& fog) {
+  int v = 0;
+  if (!m.GetTexture(ID().mainTex)) v |= Shader::kNoTexture;  // white
+  if (m.GetFloat(ID().glossiness) == 0.0f) v |= Shader::kNoSpecular;
+  if (fog.w <= 0.0f) v |= Shader::kNoFog;
+  return v;
 }
 
 // The six planes of a clip-space frustum (normals inward), for culling world boxes.
@@ -374,6 +385,7 @@ void GLRenderer::BeginFrame(int width, int height, bool postProcessing, bool kee
   else EnsureTarget(frame_, screenW_, screenH_, direct_);
   // Cleared to black by the first camera that does not clear it itself, or at the end.
   sceneNeedsClear_ = true;
+  begun_ = true;
   stats_ = {};
 }
 
@@ -584,13 +596,14 @@ void GLRenderer::DrawCamera(Camera& camera) {
     fbo = camera.targetTexture->Framebuffer();
     tw = camera.targetTexture->width();
     th = camera.targetTexture->height();
+    if (!fbo) return;
   } else {
-    if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+    // The window's own framebuffer is 0.
+    if (!begun_) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
     fbo = Scene().fbo;
     tw = Scene().width;
     th = Scene().height;
   }
-  if (!fbo) return;
 
   const Mat4 viewProj = camera.projectionMatrix() * kFlipZ * camera.worldToCameraMatrix();
   const Vec3 camPos = camera.transform().position();
@@ -691,7 +704,8 @@ void GLRenderer::DrawCamera(Camera& camera) {
     const ShaderState& st = s.state();
     const bool shadowed = it.renderer->receiveShadows && f.shadowStrength > 0;
     const int variant = (it.dissolve.on ? Shader::kDissolve : Shader::kPlain) |
-                        (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain);
+                        (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain) |
+                        (st.omitsUnused ? OmittedFeatures(*it.material, f.fog) : Shader::kPlain);
     if (&s != current || variant != currentVariant) {
       bool ready = false;
       try {
@@ -822,7 +836,7 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
 }
 
 void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& profile) {
-  if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+  if (!begun_) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
   if (sceneNeedsClear_) ClearScene();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

@@ -97,6 +97,7 @@ class GLRenderer {
   bool havePrev_ = false;
   bool frameReady_ = false;
   bool sceneNeedsClear_ = true;
+  bool begun_ = false;  // the frame targets have been sized once
   bool direct_ = false;
   bool toWindow_ = false;
   int screenW_ = 0, screenH_ = 0;
