@@ -33,7 +33,7 @@ const std::vector<ShaderInfo>& Table() {
       {"dissolve", {RenderQueue::Geometry, false, true, true, true, true}},
       {"grass", {RenderQueue::Geometry, false, true, false, false, false}},
       {"zone", {RenderQueue::Transparent, true, false, false, false, false}},
-      {"unlit", {}},
+      {"unlit", {RenderQueue::Geometry, false, true, true, true, false, true}},
       {"sky", {RenderQueue::Background, false, false, false, false, false}},
       {"ui", {RenderQueue::Overlay, true, false, false, false, false}},
       {"text", {RenderQueue::Transparent, true, false, false, false, false}},

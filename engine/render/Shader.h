@@ -23,7 +23,7 @@ struct ShaderState {
   bool cull = true;        // back faces culled
   bool castsShadows = true;
   bool dissolveMask = false;  // clips every pass of its renderer (the dissolve overlay)
-  bool omitsUnused = false;   // compiled without the texture, specular or fog a draw does not use
+  bool omitsUnused = false;   // compiled without the texture, specular or fog a draw does not use (lit, unlit)
 };
 
 class Shader {

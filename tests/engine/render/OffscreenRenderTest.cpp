@@ -266,9 +266,9 @@ TEST_F(RenderTest, ShadowsFallOnTheFloorUnderACaster) {
 }
 
 TEST_F(RenderTest, LitCodeLeftOutForWhatAMaterialDoesNotUseDrawsTheSamePicture) {
-  // Lit, shadowed and unshadowed faces; first with no texture, no gloss and no fog (the lit
-  // shader compiled without them), then through the full shader with a white texture, a
-  // vanishing gloss and a vanishing fog.
+  // Lit faces in and out of shadow and an unlit one; first with no texture, no gloss and no
+  // fog (the shaders compiled without them), then through the full shaders with a white
+  // texture, a vanishing gloss and a vanishing fog.
   auto& cam = MakeCamera({0, 5, -5});
   cam.transform().SetEulerAngles({40, 0, 0});
   MakeLight({60, 30, 0}).shadowStrength = 1;
@@ -281,10 +281,13 @@ TEST_F(RenderTest, LitCodeLeftOutForWhatAMaterialDoesNotUseDrawsTheSamePicture) 
   auto box = Lit({0.9f, 0.4f, 0.2f, 1});
   MakeShape("Floor", PrimitiveType::Plane, {floor});
   MakeShape("Box", PrimitiveType::Cube, {box}, {0, 1, 0}, {0, 30, 0});
+  auto flat = std::make_shared<engine::Material>("unlit");
+  flat->SetColor({0.5f, 0.3f, 0.9f, 1});
+  MakeShape("Flat", PrimitiveType::Cube, {flat}, {-1.5f, 0.5f, 1}, {0, 30, 0});
   Frame();
   const auto plain = frame;
 
-  for (auto& m : {floor, box}) {
+  for (auto& m : {floor, box, flat}) {
     m->SetTexture("_MainTex", engine::Texture::Solid(Color::White()));
     m->SetFloat("_Glossiness", 1e-7f);
   }
