@@ -170,8 +170,9 @@ void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteText
   glActiveTexture(GL_TEXTURE0);
 }
 
-// The code a draw of a shader that omits the unused can leave out with the same picture:
-// software rasterisers pay for every line of a shader, whatever it adds.
+// What a lit or unlit draw leaves out of its shader for the same picture: the texture read of
+// a material without a texture (it reads white), the highlight at no gloss, the fog of a
+// scene without fog. Software rasterisers pay for every line of a shader, whatever it adds.
 int OmittedFeatures(const Material& m, const Vec4& fog) {
   int v = 0;
   if (!m.GetTexture(ID().mainTex)) v |= Shader::kNoTexture;  // white

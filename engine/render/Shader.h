@@ -51,7 +51,7 @@ class Shader {
     kDepthOfField = 16,
     kColorAdjust = 32,
     kVignette = 64,
-    kNoTexture = 128,   // lit code left out, for the same picture (FERRO_NO_TEXTURE, _NO_SPECULAR,
+    kNoTexture = 128,   // code left out for the same picture (FERRO_NO_TEXTURE, _NO_SPECULAR,
     kNoSpecular = 256,  // _NO_FOG): no texture read for a material without one, no highlight at
     kNoFog = 512,       // no gloss, no fog in a scene without it
     kFull = kDissolve | kShadow9 | kMotionBlur | kDepthOfField | kColorAdjust | kVignette,
