@@ -114,20 +114,29 @@ float ShadowFactor() {
 #endif
 }
 
+// Without FERRO_NO_SPECULAR: a highlight by gloss (none at 0).
 vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {
   vec3 l = -u_lightDir;
   float ndl = max(dot(n, l), 0.0);
   float shadow = ShadowFactor();
+#ifdef FERRO_NO_SPECULAR
+  return albedo * (u_ambient + u_lightColor * ndl * shadow);
+#else
   vec3 v = normalize(u_cameraPos - worldPos);
   vec3 h = normalize(l + v);
   float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * ndl;
   return albedo * (u_ambient + u_lightColor * ndl * shadow) + u_lightColor * specular * shadow * 0.5;
+#endif
 }
 
 vec3 ApplyFog(vec3 color, vec3 worldPos) {
+#ifdef FERRO_NO_FOG
+  return color;
+#else
   if (u_fog.a <= 0.0) return color;
   vec3 d = worldPos - u_cameraPos;
   float f = exp2(dot(d, d) * (u_fog.a * u_fog.a * -1.442695));
   return mix(u_fog.rgb, color, f);
+#endif
 }
 #endif

@@ -23,7 +23,11 @@ vec2 SurfaceUV(vec3 n) {
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
+#ifdef FERRO_NO_TEXTURE
+  vec4 albedo = _Color;
+#else
   vec4 albedo = _Color * texture(_MainTex, SurfaceUV(n));
+#endif
   vec3 c = Shade(albedo.rgb, n, v_worldPos, _Glossiness);
   c = ApplyDissolve(c, DISSOLVE_POS);
   fragColor = vec4(ApplyFog(c, v_worldPos), albedo.a);

@@ -10,7 +10,11 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 
 void main() {
+#ifdef FERRO_NO_TEXTURE
+  vec4 c = _Color;
+#else
   vec4 c = _Color * texture(_MainTex, v_uv);
+#endif
   vec3 rgb = ApplyDissolve(c.rgb, DISSOLVE_POS);
   fragColor = vec4(ApplyFog(rgb, v_worldPos), c.a);
 }

@@ -72,6 +72,7 @@ struct Ids {
   int dissolveEdgeWidth = Shader::PropertyToID("u_dissolveEdgeWidth");
   int dissolveScale = Shader::PropertyToID("u_dissolveScale");
   int mainTex = Shader::PropertyToID("_MainTex");
+  int glossiness = Shader::PropertyToID("_Glossiness");
   int color = Shader::PropertyToID("_Color");
   int dissolveProp = Shader::PropertyToID("_Dissolve");
   int edgeColorProp = Shader::PropertyToID("_EdgeColor");
@@ -169,6 +170,17 @@ void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteText
   glActiveTexture(GL_TEXTURE0);
 }
 
+// What a lit or unlit draw leaves out of its shader for the same picture: the texture read of
+// a material without a texture (it reads white), the highlight at no gloss, the fog of a
+// scene without fog. Software rasterisers pay for every line of a shader, whatever it adds.
+int OmittedFeatures(const Material& m, const Vec4& fog) {
+  int v = 0;
+  if (!m.GetTexture(ID().mainTex)) v |= Shader::kNoTexture;  // white
+  if (m.GetFloat(ID().glossiness) == 0.0f) v |= Shader::kNoSpecular;
+  if (fog.w <= 0.0f) v |= Shader::kNoFog;
+  return v;
+}
+
 // The six planes of a clip-space frustum (normals inward), for culling world boxes.
 struct Frustum {
   Vec4 planes[6];
@@ -241,6 +253,11 @@ struct GLRenderer::DrawItem {
 
 namespace {
 
+// A software rasteriser bins a pass's draws on this thread and starts shading them only when
+// they are flushed: sent on in runs of this many, the first run is shaded while the next
+// ones are submitted. Shorter runs cost more in per-run overhead than they overlap.
+constexpr int kSoftwareFlushEvery = 12;
+
 void SetBlend(bool on) {
   if (on) {
     glEnable(GL_BLEND);
@@ -262,6 +279,7 @@ GLRenderer::GLRenderer(Window& window) : window_(window) {
     if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
       mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
       mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+      flushEvery_ = kSoftwareFlushEvery;
     }
   }
   glGenVertexArrays(1, &emptyVao_);
@@ -368,6 +386,7 @@ void GLRenderer::BeginFrame(int width, int height, bool postProcessing, bool kee
   else EnsureTarget(frame_, screenW_, screenH_, direct_);
   // Cleared to black by the first camera that does not clear it itself, or at the end.
   sceneNeedsClear_ = true;
+  begun_ = true;
   stats_ = {};
 }
 
@@ -578,13 +597,14 @@ void GLRenderer::DrawCamera(Camera& camera) {
     fbo = camera.targetTexture->Framebuffer();
     tw = camera.targetTexture->width();
     th = camera.targetTexture->height();
+    if (!fbo) return;
   } else {
-    if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+    // The window's own framebuffer is 0.
+    if (!begun_) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
     fbo = Scene().fbo;
     tw = Scene().width;
     th = Scene().height;
   }
-  if (!fbo) return;
 
   const Mat4 viewProj = camera.projectionMatrix() * kFlipZ * camera.worldToCameraMatrix();
   const Vec3 camPos = camera.transform().position();
@@ -685,7 +705,8 @@ void GLRenderer::DrawCamera(Camera& camera) {
     const ShaderState& st = s.state();
     const bool shadowed = it.renderer->receiveShadows && f.shadowStrength > 0;
     const int variant = (it.dissolve.on ? Shader::kDissolve : Shader::kPlain) |
-                        (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain);
+                        (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain) |
+                        (st.omitsUnused ? OmittedFeatures(*it.material, f.fog) : Shader::kPlain);
     if (&s != current || variant != currentVariant) {
       bool ready = false;
       try {
@@ -724,6 +745,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
     ApplyMaterial(s, variant, *it.material, white);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+    if (flushEvery_ && stats_.drawCalls % flushEvery_ == 0) glFlush();
   }
   if (!skyDrawn) DrawSky(camera, viewProj, env);
 
@@ -815,7 +837,7 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
 }
 
 void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& profile) {
-  if (!Scene().fbo) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
+  if (!begun_) BeginFrame(screenW_ ? screenW_ : 1280, screenH_ ? screenH_ : 720);
   if (sceneNeedsClear_) ClearScene();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

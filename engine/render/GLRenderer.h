@@ -97,9 +97,11 @@ class GLRenderer {
   bool havePrev_ = false;
   bool frameReady_ = false;
   bool sceneNeedsClear_ = true;
+  bool begun_ = false;  // the frame targets have been sized once
   bool direct_ = false;
   bool toWindow_ = false;
   int screenW_ = 0, screenH_ = 0;
+  int flushEvery_ = 0;  // scene draws sent on in runs of this many (software rasterisers); 0: never
   Stats stats_;
   std::vector<std::string> problems_;
 };

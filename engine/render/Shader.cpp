@@ -29,11 +29,11 @@ struct ShaderInfo {
 };
 const std::vector<ShaderInfo>& Table() {
   static const std::vector<ShaderInfo> table = {
-      {"lit", {}},
+      {"lit", {RenderQueue::Geometry, false, true, true, true, false, true}},
       {"dissolve", {RenderQueue::Geometry, false, true, true, true, true}},
       {"grass", {RenderQueue::Geometry, false, true, false, false, false}},
       {"zone", {RenderQueue::Transparent, true, false, false, false, false}},
-      {"unlit", {}},
+      {"unlit", {RenderQueue::Geometry, false, true, true, true, false, true}},
       {"sky", {RenderQueue::Background, false, false, false, false, false}},
       {"ui", {RenderQueue::Overlay, true, false, false, false, false}},
       {"text", {RenderQueue::Transparent, true, false, false, false, false}},
@@ -128,6 +128,9 @@ std::string Shader::StageSource(std::string_view name, bool fragment, bool es, i
   if (variant & kDepthOfField) header += "#define FERRO_DEPTH_OF_FIELD 1\n";
   if (variant & kColorAdjust) header += "#define FERRO_COLOR_ADJUST 1\n";
   if (variant & kVignette) header += "#define FERRO_VIGNETTE 1\n";
+  if (variant & kNoTexture) header += "#define FERRO_NO_TEXTURE 1\n";
+  if (variant & kNoSpecular) header += "#define FERRO_NO_SPECULAR 1\n";
+  if (variant & kNoFog) header += "#define FERRO_NO_FOG 1\n";
   return header + ReadText(folder / "common.glsl") + "#line 1\n" +
          ReadText(folder / (std::string(name) + (fragment ? ".frag" : ".vert")));
 }

@@ -23,6 +23,7 @@ struct ShaderState {
   bool cull = true;        // back faces culled
   bool castsShadows = true;
   bool dissolveMask = false;  // clips every pass of its renderer (the dissolve overlay)
+  bool omitsUnused = false;   // compiled without the texture, specular or fog a draw does not use (lit, unlit)
 };
 
 class Shader {
@@ -50,8 +51,11 @@ class Shader {
     kDepthOfField = 16,
     kColorAdjust = 32,
     kVignette = 64,
+    kNoTexture = 128,   // code left out for the same picture (FERRO_NO_TEXTURE, _NO_SPECULAR,
+    kNoSpecular = 256,  // _NO_FOG): no texture read for a material without one, no highlight at
+    kNoFog = 512,       // no gloss, no fog in a scene without it
     kFull = kDissolve | kShadow9 | kMotionBlur | kDepthOfField | kColorAdjust | kVignette,
-    kVariantCount = 128,
+    kVariantCount = 1024,
   };
   static int ShadowVariant(int taps) { return taps <= 0 ? kPlain : taps == 1 ? kShadow1 : taps <= 4 ? kShadow4 : kShadow9; }
   // The source text of one stage with the version header for desktop or ES.

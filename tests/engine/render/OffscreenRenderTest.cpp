@@ -265,6 +265,41 @@ TEST_F(RenderTest, ShadowsFallOnTheFloorUnderACaster) {
   EXPECT_NEAR(floorPixel({2, 0, 0}), unshadowed, 0.03f) << "away from it";
 }
 
+TEST_F(RenderTest, LitCodeLeftOutForWhatAMaterialDoesNotUseDrawsTheSamePicture) {
+  // Lit faces in and out of shadow and an unlit one; first with no texture, no gloss and no
+  // fog (the shaders compiled without them), then through the full shaders with a white
+  // texture, a vanishing gloss and a vanishing fog.
+  auto& cam = MakeCamera({0, 5, -5});
+  cam.transform().SetEulerAngles({40, 0, 0});
+  MakeLight({60, 30, 0}).shadowStrength = 1;
+  auto& env = world().CreateObject("Surroundings").AddComponent<engine::Environment>();
+  env.settings.ambientLight = {0.12f, 0.12f, 0.12f, 1};
+  env.settings.fog = true;
+  env.settings.fogColor = {1, 1, 1, 1};
+  env.settings.fogDensity = 0;
+  auto floor = Lit({0.3f, 0.8f, 0.5f, 1});
+  auto box = Lit({0.9f, 0.4f, 0.2f, 1});
+  MakeShape("Floor", PrimitiveType::Plane, {floor});
+  MakeShape("Box", PrimitiveType::Cube, {box}, {0, 1, 0}, {0, 30, 0});
+  auto flat = std::make_shared<engine::Material>("unlit");
+  flat->SetColor({0.5f, 0.3f, 0.9f, 1});
+  MakeShape("Flat", PrimitiveType::Cube, {flat}, {-1.5f, 0.5f, 1}, {0, 30, 0});
+  Frame();
+  const auto plain = frame;
+
+  for (auto& m : {floor, box, flat}) {
+    m->SetTexture("_MainTex", engine::Texture::Solid(Color::White()));
+    m->SetFloat("_Glossiness", 1e-7f);
+  }
+  env.settings.fogDensity = 1e-6f;
+  Frame();
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (!Near(plain->GetPixel(x, y), Pixel(x, y), 2.5f / 255)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RenderTest, RenderScaleDrawsTheViewSmallerAndScalesItToTheScreen) {
   engine::QualitySettings::SetRenderScale(1, 0.5f);
   MakeCamera({0, 0, -3}, {0, 0, 1, 1});

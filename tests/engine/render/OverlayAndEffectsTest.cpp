@@ -109,7 +109,8 @@ TEST_F(RenderTest, EveryShaderCompilesForDesktopAndAsGlslEs300) {
     EXPECT_NE(engine::Shader::Find(name)->Program(), 0u);
     if (!es) continue;
     using S = engine::Shader;
-    for (int variant : {S::kPlain, S::kShadow1, S::kShadow4, S::kFull}) {
+    for (int variant : std::initializer_list<int>{S::kPlain, S::kShadow1, S::kShadow4, S::kFull,
+                                                  S::kFull | S::kNoTexture | S::kNoSpecular | S::kNoFog}) {
       const unsigned program = engine::CompileProgram(S::StageSource(name, false, true, variant),
                                                       S::StageSource(name, true, true, variant), name + " (ES)");
       EXPECT_NE(program, 0u) << "variant " << variant;
