@@ -934,30 +934,52 @@ void GLRenderer::DrawOverlay(const Overlay& overlay) {
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
 
-  // Vertices for every quad, then draws in runs of the same texture and clip.
+  // Vertices for every quad that can reach a pixel, then draws in runs of the same texture and
+  // clip. A quad wholly off the screen or outside its clip (a window slid away) is left out.
+  const Rect screen{0, 0, static_cast<float>(Frame().width), static_cast<float>(Frame().height)};
   uiVertices_.clear();
+  uiShown_.clear();
   for (const OverlayDraw& d : draws) {
     const Vec2 half{d.rect.width * 0.5f, d.rect.height * 0.5f};
     const Vec2 corners[4] = {{d.rect.xMin(), d.rect.yMin()}, {d.rect.xMax(), d.rect.yMin()}, {d.rect.xMax(), d.rect.yMax()}, {d.rect.xMin(), d.rect.yMax()}};
+    Vec2 placed[4];
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int k = 0; k < 4; ++k) {
+      placed[k] = d.transform ? d.transform->Apply(corners[k]) : corners[k];
+      lo = glm::min(lo, placed[k]);
+      hi = glm::max(hi, placed[k]);
+    }
+    const Rect& reach = d.clip ? *d.clip : screen;
+    if (hi.x <= std::max(reach.xMin(), 0.0f) || hi.y <= std::max(reach.yMin(), 0.0f) ||
+        lo.x >= std::min(reach.xMax(), screen.xMax()) || lo.y >= std::min(reach.yMax(), screen.yMax()))
+      continue;
+    uiShown_.push_back(&d);
     const Vec2 uvs[4] = {{d.uv.xMin(), d.uv.yMin()}, {d.uv.xMax(), d.uv.yMin()}, {d.uv.xMax(), d.uv.yMax()}, {d.uv.xMin(), d.uv.yMax()}};
     const Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int k : order) {
-      const Vec2 p = d.transform ? d.transform->Apply(corners[k]) : corners[k];
+      const Vec2 p = placed[k];
       uiVertices_.insert(uiVertices_.end(), {p.x, p.y, 0, local[k].x, local[k].y, d.cornerRadius, uvs[k].x, uvs[k].y, d.color.r,
                                              d.color.g, d.color.b, d.color.a, half.x, half.y, d.text ? 1.0f : 0.0f, 0});
     }
   }
+  if (uiShown_.empty()) {
+    glBindVertexArray(0);
+    SetBlend(false);
+    return;
+  }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)), uiVertices_.data(), GL_STREAM_DRAW);
   const unsigned white = white_->GLHandle();
+  const std::vector<const OverlayDraw*>& shown = uiShown_;
   std::size_t i = 0;
-  while (i < draws.size()) {
+  while (i < shown.size()) {
+    const OverlayDraw& first = *shown[i];
     std::size_t j = i + 1;
-    while (j < draws.size() && draws[j].texture == draws[i].texture && draws[j].clip == draws[i].clip) ++j;
+    while (j < shown.size() && shown[j]->texture == first.texture && shown[j]->clip == first.clip) ++j;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, draws[i].texture ? draws[i].texture->GLHandle() : white);
-    if (draws[i].clip) {
-      const Rect& c = *draws[i].clip;
+    glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->GLHandle() : white);
+    if (first.clip) {
+      const Rect& c = *first.clip;
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
                 static_cast<GLsizei>(std::max(0.0f, std::ceil(c.width))), static_cast<GLsizei>(std::max(0.0f, std::ceil(c.height))));

@@ -85,6 +85,7 @@ class GLRenderer {
   std::shared_ptr<Texture> skyGradient_;
   std::array<float, 10> skyGradientKey_{};
   std::vector<float> uiVertices_;
+  std::vector<const OverlayDraw*> uiShown_;  // the overlay draws that reach a pixel this frame
   // Reused every camera pass: what passed the layer test, what the camera sees, and which
   // programs already have this pass's frame uniforms.
   std::vector<DrawItem> candidates_;

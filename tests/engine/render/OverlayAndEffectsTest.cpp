@@ -38,6 +38,31 @@ TEST_F(RenderTest, OverlayQuadsDrawInScreenPixelsFromTheLowerLeft) {
   EXPECT_TRUE(Near(Pixel(61, 31), {0, 0, 0.5f, 1})) << "the disc's corner is cut round";
 }
 
+// Quads that reach no pixel are left out; the ones around them keep their own places.
+TEST_F(RenderTest, OverlayQuadsOffTheScreenOrOutsideTheirClipLeaveTheOthersInPlace) {
+  MakeCamera({0, 0, 0}, Color::Black());
+  render->AddOverlayPainter([](engine::Overlay& o) {
+    o.AddQuad({0, -500, 96, 480}, {1, 1, 1, 1});  // slid away below the screen
+    o.AddQuad({0, 0, 20, 10}, {1, 0, 0, 1});
+    o.AddQuad({200, 0, 50, 50}, {1, 1, 1, 1});    // right of the screen
+    o.PushClip({50, 50, 10, 10});
+    o.AddQuad({0, 20, 20, 20}, {1, 1, 1, 1});     // outside its clip
+    o.AddQuad({50, 50, 20, 20}, {0, 0, 1, 1});
+    o.PopClip();
+    engine::Transform2D turned;
+    turned.pivot = {0, 30};
+    turned.rotationDegrees = 180;
+    o.AddQuad({-20, 25, 20, 10}, {0, 1, 0, 1}, 0, nullptr, {0, 0, 1, 1}, turned);  // turned onto the screen
+  });
+  Frame();
+  EXPECT_TRUE(Near(Pixel(5, 5), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(5, 22), Color::Black())) << "outside its clip";
+  EXPECT_TRUE(Near(Pixel(55, 55), {0, 0, 1, 1}));
+  EXPECT_TRUE(Near(Pixel(65, 65), Color::Black())) << "clipped";
+  EXPECT_TRUE(Near(Pixel(50, 5), Color::Black())) << "nothing from the quads off the screen";
+  EXPECT_TRUE(Near(Pixel(10, 30), {0, 1, 0, 1})) << "placed by its transform";
+}
+
 TEST_F(RenderTest, OverlayTextDrawsGlyphsUpToTheVisibleLimit) {
   MakeCamera({0, 0, 0}, Color::Black());
   auto font = engine::Font::Default();
