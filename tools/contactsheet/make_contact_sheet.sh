@@ -39,5 +39,5 @@ done
 
 mkdir -p "$(dirname "$out")"
 montage "${tiles[@]}" -font DejaVu-Sans-Bold -pointsize 22 -tile 3x -geometry 480x270+8+8 \
-  -background '#ADCBE3' -fill '#1B3350' -colors 255 -define png:compression-level=9 "PNG8:$out"
+  -background '#ADCBE3' -fill '#1B3350' -define png:compression-level=9 "PNG24:$out"
 echo "wrote $out"
