@@ -213,20 +213,21 @@ void World::RunPendingStarts() {
 }
 
 void World::AddToFrameList(Behaviour& b) {
-  const std::uint8_t hooks = FrameHooksOfType(b);
-  const auto slot = static_cast<std::uint32_t>(behaviours_.size());
-  b.updateIndex_ = static_cast<int>(slot);
+  b.updateIndex_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(&b);
-  frameHooks_.push_back(hooks);
+  AddHookSlots(behaviours_.size() - 1);
+}
+
+void World::AddHookSlots(std::size_t slot) {
+  const std::uint8_t hooks = FrameHooksOfType(*behaviours_[slot]);
   for (std::size_t k = 0; k < kFrameHookKinds; ++k)
-    if (hooks & (1u << k)) hookSlots_[k].push_back(slot);
+    if (hooks & (1u << k)) hookSlots_[k].push_back(static_cast<std::uint32_t>(slot));
 }
 
 void World::RemoveFromFrameList(Behaviour& b) {
   if (b.updateIndex_ < 0) return;
   const auto i = static_cast<std::size_t>(b.updateIndex_);
   behaviours_[i] = nullptr;
-  frameHooks_[i] = 0;
 }
 
 void World::CompactFrameList() {
@@ -234,17 +235,12 @@ void World::CompactFrameList() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     if (!behaviours_[i]) continue;
     behaviours_[kept] = behaviours_[i];
-    frameHooks_[kept] = frameHooks_[i];
     behaviours_[kept]->updateIndex_ = static_cast<int>(kept);
     ++kept;
   }
   behaviours_.resize(kept);
-  frameHooks_.resize(kept);
-  for (std::size_t k = 0; k < kFrameHookKinds; ++k) {
-    hookSlots_[k].clear();
-    for (std::size_t i = 0; i < kept; ++i)
-      if (frameHooks_[i] & (1u << k)) hookSlots_[k].push_back(static_cast<std::uint32_t>(i));
-  }
+  for (auto& slots : hookSlots_) slots.clear();
+  for (std::size_t i = 0; i < kept; ++i) AddHookSlots(i);
 }
 
 template <class F>
@@ -256,8 +252,8 @@ void World::ForEachStarted(std::uint8_t which, F&& hook, const char* name) {
   for (std::size_t j = 0; j < slots.size(); ++j) {
     const std::size_t i = slots[j];
     if (i >= count || i >= behaviours_.size()) break;
-    if (!frameHooks_[i]) continue;  // left the list during this frame
     Behaviour* b = behaviours_[i];
+    if (!b) continue;  // left the list during this frame
     if (!b->started_ || !b->enabledNotified_) continue;
     try {
       hook(*b);
@@ -384,7 +380,6 @@ void World::Clear() {
   ComponentsChanged();
   roots_.clear();
   behaviours_.clear();
-  frameHooks_.clear();
   for (auto& slots : hookSlots_) slots.clear();
   startQueue_.clear();
   pendingDestroy_.clear();

@@ -137,6 +137,7 @@ class World {
   void QueueStart(Behaviour& b);
   void TearDown(GameObject& object);            // OnDisable/OnDestroy, unlink, mark dead
   void AddToFrameList(Behaviour& b);
+  void AddHookSlots(std::size_t slot);  // lists the slot under each hook its behaviour's type overrides
   void RemoveFromFrameList(Behaviour& b);
   void CompactFrameList();
   template <class F>
@@ -145,7 +146,6 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;  // frame list; null slots are compacted at frame end
-  std::vector<std::uint8_t> frameHooks_;  // beside it: the hooks each one overrides, 0 for a null slot
   static constexpr std::size_t kFrameHookKinds = 3;
   std::vector<std::uint32_t> hookSlots_[kFrameHookKinds];  // per hook, the slots that have it, in order
   std::vector<Behaviour*> startQueue_;

@@ -949,10 +949,8 @@ void GLRenderer::DrawOverlay(const Overlay& overlay) {
       lo = glm::min(lo, placed[k]);
       hi = glm::max(hi, placed[k]);
     }
-    const Rect& reach = d.clip ? *d.clip : screen;
-    if (hi.x <= std::max(reach.xMin(), 0.0f) || hi.y <= std::max(reach.yMin(), 0.0f) ||
-        lo.x >= std::min(reach.xMax(), screen.xMax()) || lo.y >= std::min(reach.yMax(), screen.yMax()))
-      continue;
+    const Rect reach = d.clip ? Rect::Intersect(*d.clip, screen) : screen;
+    if (hi.x <= reach.xMin() || hi.y <= reach.yMin() || lo.x >= reach.xMax() || lo.y >= reach.yMax()) continue;
     uiShown_.push_back(&d);
     const Vec2 uvs[4] = {{d.uv.xMin(), d.uv.yMin()}, {d.uv.xMax(), d.uv.yMin()}, {d.uv.xMax(), d.uv.yMax()}, {d.uv.xMin(), d.uv.yMax()}};
     const Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
@@ -963,19 +961,13 @@ void GLRenderer::DrawOverlay(const Overlay& overlay) {
                                              d.color.g, d.color.b, d.color.a, half.x, half.y, d.text ? 1.0f : 0.0f, 0});
     }
   }
-  if (uiShown_.empty()) {
-    glBindVertexArray(0);
-    SetBlend(false);
-    return;
-  }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)), uiVertices_.data(), GL_STREAM_DRAW);
   const unsigned white = white_->GLHandle();
-  const std::vector<const OverlayDraw*>& shown = uiShown_;
   std::size_t i = 0;
-  while (i < shown.size()) {
-    const OverlayDraw& first = *shown[i];
+  while (i < uiShown_.size()) {
+    const OverlayDraw& first = *uiShown_[i];
     std::size_t j = i + 1;
-    while (j < shown.size() && shown[j]->texture == first.texture && shown[j]->clip == first.clip) ++j;
+    while (j < uiShown_.size() && uiShown_[j]->texture == first.texture && uiShown_[j]->clip == first.clip) ++j;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->GLHandle() : white);
     if (first.clip) {

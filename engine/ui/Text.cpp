@@ -52,17 +52,13 @@ float Text::preferredHeight() {
   return l ? l->preferredSize.y : 0.0f;
 }
 
-const TextLayout* Text::DrawnLayout(const UiFrame& frame, float canvasScale) {
-  if (text.empty() || maxVisibleCharacters == 0 || fontSize <= 0 || canvasScale <= 0) return nullptr;
+void Text::Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) {
+  if (text.empty() || maxVisibleCharacters == 0 || fontSize <= 0 || canvasScale <= 0) return;
   // Laid out at the canvas's pixel size; the local scales (a pulsing button) are applied as
   // a transform so the glyph atlas stays the same.
   const Vec2 size = frame.rect.size() * canvasScale;
   const Key key{fontSize * canvasScale, size.x, size.y, alignment, wrap, bold, maxVisibleCharacters};
-  return LayoutFor(drawn_, key);
-}
-
-void Text::Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) {
-  const TextLayout* layout = DrawnLayout(frame, canvasScale);
+  const TextLayout* layout = LayoutFor(drawn_, key);
   if (!layout || layout->glyphs.empty()) return;
   const Vec2 origin = frame.origin + frame.rect.min() * canvasScale;
   const Vec2 extra = frame.scale / canvasScale;

@@ -47,8 +47,6 @@ class Text : public Graphic {
     bool valid = false;
   };
   const TextLayout* LayoutFor(Cached& cache, const Key& key);
-  // The layout painted in that frame, or null when nothing shows.
-  const TextLayout* DrawnLayout(const UiFrame& frame, float canvasScale);
   Font* font();
 
   Cached drawn_, measuredWidth_, measuredHeight_;

@@ -61,6 +61,23 @@ TEST_F(CoreTest, EachBehaviourGetsTheFrameHooksItsTypeOverrides) {
                                  "LateOnly.LateUpdate", "UnregisteredUpdate.LateUpdate"));
 }
 
+// The frame list closes up after a destroy: everyone after the gap keeps every hook.
+TEST_F(CoreTest, FrameHooksOutlastADestroyBeforeThem) {
+  engine->registry().Register<UpdateOnly>("UpdateOnly");
+  engine->registry().Register<LateOnly>("LateOnly");
+  auto& doomed = world().CreateObject("doomed");
+  doomed.AddComponent<LateOnly>();
+  auto& go = world().CreateObject("hooks");
+  go.AddComponent<UpdateOnly>();
+  go.AddComponent<LateOnly>();
+  engine->RunFrame(0.02f);
+  world().Destroy(doomed);
+  engine->RunFrame(0.02f);
+  const auto from = Log().size();
+  engine->RunFrame(0.02f);
+  EXPECT_THAT(Since(from), ElementsAre("LateOnly.FixedUpdate", "UpdateOnly.Update", "LateOnly.LateUpdate"));
+}
+
 TEST_F(CoreTest, CreationHooksRunAtInstantiationAndStartBeforeTheFirstStep) {
   Spawn("a");
   EXPECT_THAT(Log(), ElementsAre("a.Awake", "a.OnEnable"));
