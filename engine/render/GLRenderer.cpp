@@ -202,6 +202,65 @@ struct Frustum {
   }
 };
 
+// The corners of a box, bit 0 choosing x, bit 1 y and bit 2 z from lo or hi; its twelve
+// edges join corners one bit apart.
+std::array<Vec3, 8> Corners(const Vec3& lo, const Vec3& hi) {
+  std::array<Vec3, 8> c;
+  for (int i = 0; i < 8; ++i) c[static_cast<std::size_t>(i)] = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+  return c;
+}
+template <typename Visit>
+void ForEachEdge(const std::array<Vec3, 8>& c, Visit visit) {
+  for (int i = 0; i < 8; ++i)
+    for (int bit = 1; bit < 8; bit <<= 1)
+      if (!(i & bit)) visit(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(i | bit)]);
+}
+
+// Visits points that span the part of a world box inside a view's frustum: the corners of each
+// that lie inside the other and the points where the edges of each cross the faces of the
+// other. None when the view sees nothing of the box.
+template <typename Visit>
+void ForEachPointInView(const Mat4& viewProj, const Vec3& lo, const Vec3& hi, Visit visit) {
+  const Frustum view(viewProj);
+  const Vec3 slack = (hi - lo) * 1e-4f + Vec3(1e-3f);
+  auto inBox = [&](const Vec3& p) { return glm::all(glm::greaterThanEqual(p, lo - slack)) && glm::all(glm::lessThanEqual(p, hi + slack)); };
+  auto inView = [&](const Vec3& p) {
+    for (const Vec4& pl : view.planes)
+      if (glm::dot(Vec3(pl), p) + pl.w < -1e-3f * glm::length(Vec3(pl))) return false;
+    return true;
+  };
+  const Mat4 inv = glm::inverse(viewProj);
+  std::array<Vec3, 8> frustum;
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 p = inv * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+    frustum[static_cast<std::size_t>(i)] = Vec3(p) / p.w;
+  }
+  const std::array<Vec3, 8> box = Corners(lo, hi);
+  for (const Vec3& p : frustum)
+    if (inBox(p)) visit(p);
+  for (const Vec3& p : box)
+    if (inView(p)) visit(p);
+  // The frustum's edges against the box's six faces.
+  ForEachEdge(frustum, [&](const Vec3& a, const Vec3& b) {
+    for (int axis = 0; axis < 3; ++axis)
+      for (const float face : {lo[axis], hi[axis]}) {
+        const float da = a[axis] - face, db = b[axis] - face;
+        if ((da < 0) == (db < 0)) continue;
+        const Vec3 p = a + (b - a) * (da / (da - db));
+        if (inBox(p)) visit(p);
+      }
+  });
+  // The box's edges against the frustum's six planes.
+  ForEachEdge(box, [&](const Vec3& a, const Vec3& b) {
+    for (const Vec4& pl : view.planes) {
+      const float da = glm::dot(Vec3(pl), a) + pl.w, db = glm::dot(Vec3(pl), b) + pl.w;
+      if ((da < 0) == (db < 0)) continue;
+      const Vec3 p = a + (b - a) * (da / (da - db));
+      if (inView(p)) visit(p);
+    }
+  });
+}
+
 // The world box of a local box under a model matrix.
 void WorldBox(const Mat4& m, const Bounds& local, Vec3& center, Vec3& extents) {
   center = Vec3(m * Vec4(local.center, 1));
@@ -519,17 +578,29 @@ Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const
   const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   const Mat4 axes = glm::lookAt(Vec3(0), lightDir, up);  // light space, through the origin
   Vec3 llo(std::numeric_limits<float>::max()), lhi(-std::numeric_limits<float>::max());
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+  for (const Vec3& corner : Corners(lo, hi)) {
     const Vec3 l = Vec3(axes * Vec4(corner, 1));
     llo = glm::min(llo, l);
     lhi = glm::max(lhi, l);
+  }
+  // Across the light, only the part of the box in view needs the map: what lies beside or
+  // behind the camera is never looked up. The depth range stays the whole box's.
+  Vec2 slo(std::numeric_limits<float>::max()), shi(-std::numeric_limits<float>::max());
+  ForEachPointInView(viewProj, lo, hi, [&](const Vec3& p) {
+    const Vec2 l = Vec2(axes * Vec4(p, 1));
+    slo = glm::min(slo, l);
+    shi = glm::max(shi, l);
+  });
+  if (slo.x <= shi.x) {
+    llo = Vec3(glm::max(Vec2(llo), slo), llo.z);
+    lhi = Vec3(glm::min(Vec2(lhi), shi), lhi.z);
   }
   // A square of whole metres; its centre snapped to whole texels so edges do not crawl.
   const float half = std::max(1.0f, std::ceil(std::max(lhi.x - llo.x, lhi.y - llo.y) * 0.5f));
   const float presetTexel = q.shadowDistance * 2.0f / static_cast<float>(q.shadowMapSize);
   const int size = std::clamp(static_cast<int>(std::ceil(half * 2.0f / presetTexel / 64.0f)) * 64, 64, q.shadowMapSize);
   EnsureShadowMap(size);
+  stats_.shadowMapSize = size;
   shadowTexelSize_ = 1.0f / static_cast<float>(size);
   const float texel = half * 2.0f / static_cast<float>(size);
   const Vec2 mid{std::floor((llo.x + lhi.x) * 0.5f / texel) * texel, std::floor((llo.y + lhi.y) * 0.5f / texel) * texel};

@@ -48,6 +48,7 @@ class GLRenderer {
   struct Stats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    int shadowMapSize = 0;  // texels along a side of the last shadow map drawn
   };
   const Stats& stats() const { return stats_; }
   // Problems met while drawing (a shader that does not compile), each once; cleared here.
