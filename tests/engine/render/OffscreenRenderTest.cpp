@@ -246,7 +246,7 @@ TEST_F(RenderTest, ShadowsFallOnTheFloorUnderACaster) {
   auto& light = MakeLight({90, 0, 0});          // shining straight down
   light.shadowStrength = 1;
   MakeSurroundings();
-  MakeShape("Floor", PrimitiveType::Plane, {Lit({1, 1, 1, 1})});
+  auto& floor = MakeShape("Floor", PrimitiveType::Plane, {Lit({1, 1, 1, 1})});
   // A flat box above the floor's centre; the camera sees the floor under it past its edge.
   auto& caster = MakeShape("Caster", PrimitiveType::Cube, {Lit({1, 1, 1, 1})}, {0, 1.5f, 0});
   caster.transform().SetLocalScale({0.8f, 0.1f, 0.8f});
@@ -264,34 +264,16 @@ TEST_F(RenderTest, ShadowsFallOnTheFloorUnderACaster) {
   Frame();
   EXPECT_LT(floorPixel({0, 0, 0}), unshadowed * 0.6f) << "under the caster";
   EXPECT_NEAR(floorPixel({2, 0, 0}), unshadowed, 0.03f) << "away from it";
-}
 
-TEST_F(RenderTest, ShadowMapCoversOnlyWhatTheViewSeesOfAWideFloor) {
-  // A floor far wider than the shadowed box; the camera sees a patch of it some 10 m across.
-  // The map spans that patch, not the whole box, and still holds the caster's shadow.
-  auto& cam = MakeCamera({0, 6, -4});
-  cam.transform().SetEulerAngles({56, 0, 0});
-  MakeLight({90, 0, 0}).shadowStrength = 1;
-  MakeSurroundings();
-  auto& floor = MakeShape("Floor", PrimitiveType::Plane, {Lit({1, 1, 1, 1})});
+  // A floor far wider than the shadowed box, of which the camera sees some 10 m: the map
+  // spans what the camera sees, not the whole box, and still holds the shadow.
   floor.transform().SetLocalScale({40, 1, 40});
-  auto& caster = MakeShape("Caster", PrimitiveType::Cube, {Lit({1, 1, 1, 1})}, {0, 1.5f, 0});
-  caster.transform().SetLocalScale({0.8f, 0.1f, 0.8f});
-  auto floorPixel = [&](const Vec3& world) {
-    const Vec3 p = cam.WorldToScreenPoint(world);
-    return Luma(Pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
-  };
-  caster.castShadows = false;
-  Frame();
-  const float unshadowed = floorPixel({0, 0, 0});
-
-  caster.castShadows = true;
   Frame();
   const engine::QualityPreset& q = engine::QualitySettings::current();
   const float texel = q.shadowDistance * 2.0f / static_cast<float>(q.shadowMapSize);
   EXPECT_LT(static_cast<float>(render->gl()->stats().shadowMapSize) * texel, 0.5f * q.shadowDistance);
-  EXPECT_LT(floorPixel({0, 0, 0}), unshadowed * 0.6f) << "under the caster";
-  EXPECT_NEAR(floorPixel({2, 0, 0}), unshadowed, 0.03f) << "away from it";
+  EXPECT_LT(floorPixel({0, 0, 0}), unshadowed * 0.6f) << "under the caster, on the wide floor";
+  EXPECT_NEAR(floorPixel({2, 0, 0}), unshadowed, 0.03f) << "away from it, on the wide floor";
 }
 
 TEST_F(RenderTest, LitCodeLeftOutForWhatAMaterialDoesNotUseDrawsTheSamePicture) {
