@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
@@ -73,17 +74,25 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
   std::vector<Rigidbody*>& order = moveOrder_;
   BodiesByDepth(order);
   auto movingKinematic = [](const Rigidbody& rb) { return rb.isKinematic && (rb.movePosition_ || rb.moveRotation_); };
+  std::vector<const GameObject*>& movers = movingKinematicObjects_;
+  movers.clear();
+  for (const Rigidbody* rb : order)
+    if (movingKinematic(*rb)) movers.push_back(&rb->gameObject());
   // Simulated bodies below a kinematic body about to move, whose transforms code has not
-  // moved since the last step (a SetParent keeps the pose): they ride, see below.
-  auto belowMovingKinematic = [&movingKinematic](const Transform& t) {
-    for (const Transform* p = t.parent(); p; p = p->parent())
-      if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && movingKinematic(*rb)) return true;
+  // moved since the last step (a SetParent keeps the pose): they ride, see below. Only the
+  // objects of moving bodies are asked for their body.
+  auto belowMovingKinematic = [&](const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+      const GameObject& go = p->gameObject();
+      if (std::find(movers.begin(), movers.end(), &go) == movers.end()) continue;
+      if (auto* rb = go.GetComponent<Rigidbody>(); rb && movingKinematic(*rb)) return true;
+    }
     return false;
   };
   std::vector<Rigidbody*>& riders = riders_;
   riders.clear();
   // Nobody rides when no kinematic body moves: the parent walks below are skipped.
-  if (std::any_of(order.begin(), order.end(), [&](const Rigidbody* rb) { return movingKinematic(*rb); })) {
+  if (!movers.empty()) {
     for (Rigidbody* rb : order) {
       if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
       const btTransform& w = rb->state_->body->getWorldTransform();
@@ -234,11 +243,15 @@ void PhysicsWorld::SyncIn(float stepDt) {
       continue;
     }
     if (!changed) continue;
-    Rigidbody* rb = ResolveBody(*c);
-    if (rb != cs.body) {
-      Detach(*c);
-      Attach(*c, rb);
-      continue;
+    Rigidbody* rb = cs.body;
+    if (const std::uint64_t hierarchy = World::HierarchyChanges(); cs.bodyFoundAt != hierarchy) {
+      rb = ResolveBody(*c);
+      if (rb != cs.body) {
+        Detach(*c);
+        Attach(*c, rb);
+        continue;
+      }
+      cs.bodyFoundAt = hierarchy;
     }
     cs.version = v;
     if (rb) {

@@ -146,6 +146,16 @@ TEST_F(PhysicsTest, ARigidbodyPicksUpCollidersOnItsChildrenAndLetsThemGoWhenRemo
   const Vec3 before = leg.transform().position();
   Step(10);
   EXPECT_EQ(leg.transform().position(), before);  // static now
+  // Parented under another body, it joins that one, and again when it moves on.
+  engine::Rigidbody& cart = Ball("Cart", {5, 0.5f, 0});
+  engine::Rigidbody& wagon = Ball("Wagon", {-5, 0.5f, 0});
+  Step();
+  leg.transform().SetParent(&cart.transform(), true);
+  Step();
+  EXPECT_EQ(legCollider.attachedRigidbody(), &cart);
+  leg.transform().SetParent(&wagon.transform(), true);
+  Step();
+  EXPECT_EQ(legCollider.attachedRigidbody(), &wagon);
 }
 
 namespace {
