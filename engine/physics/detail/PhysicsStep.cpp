@@ -189,8 +189,13 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
 void PhysicsWorld::SyncIn(float stepDt) {
   std::vector<const btCollisionObject*>& movedKinematic = movedKinematic_;
   movedKinematic.clear();
-  if (stepDt > 0) ApplyMoves(stepDt, movedKinematic);
-  BodiesByDepth(syncOrder_);
+  if (stepDt > 0) {
+    ApplyMoves(stepDt, movedKinematic);
+    syncOrder_.assign(moveOrder_.begin(), moveOrder_.end());  // moves change no depth
+  } else {
+    BodiesByDepth(syncOrder_);
+  }
+  depthsChanged_ = false;
   for (Rigidbody* rb : syncOrder_) {
     SyncBodySettings(*rb);
     BodyState& bs = *rb->state_;
@@ -212,8 +217,10 @@ void PhysicsWorld::SyncIn(float stepDt) {
     bs.version = v;
     bs.localPosition = t.localPosition();
     bs.localRotation = t.localRotation();
-    bs.depth = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++bs.depth;
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    depthsChanged_ = depthsChanged_ || depth != bs.depth;
+    bs.depth = depth;
     PlaceFollowers(*rb);
   }
 
@@ -278,9 +285,10 @@ void PhysicsWorld::ApplyForcesAndDrag(float dt) {
   for (auto& [id, rb] : bodies_) {
     btRigidBody& body = *rb->state_->body;
     if (!rb->isKinematic) {
-      const bool pushed = rb->force_ != zero || rb->torque_ != zero || rb->impulse_ != zero ||
-                          rb->angularImpulse_ != zero || rb->velocityChange_ != zero ||
-                          rb->angularVelocityChange_ != zero;
+      // Nothing asked since the last step: every request is zero.
+      const bool pushed = rb->pushed_ && (rb->force_ != zero || rb->torque_ != zero || rb->impulse_ != zero ||
+                                          rb->angularImpulse_ != zero || rb->velocityChange_ != zero ||
+                                          rb->angularVelocityChange_ != zero);
       if (pushed) body.activate(true);
       if (rb->impulse_ != zero) body.applyCentralImpulse(ToBt(rb->impulse_));
       if (rb->angularImpulse_ != zero) body.applyTorqueImpulse(ToBt(rb->angularImpulse_));
@@ -296,15 +304,22 @@ void PhysicsWorld::ApplyForcesAndDrag(float dt) {
       if (rb->force_ != zero) body.applyCentralForce(ToBt(rb->force_));
       if (rb->torque_ != zero) body.applyTorque(ToBt(rb->torque_));
     }
+    if (!rb->pushed_) continue;
     rb->force_ = rb->torque_ = rb->impulse_ = rb->angularImpulse_ = zero;
     rb->velocityChange_ = rb->angularVelocityChange_ = zero;
+    rb->pushed_ = false;
   }
 }
 
 void PhysicsWorld::WriteBack() {
   std::vector<Rigidbody*>& written = written_;
   written.clear();
-  BodiesByDepth(writeOrder_);
+  // The step's order unless a body changed depth since (bodies join and leave between steps).
+  if (depthsChanged_) {
+    BodiesByDepth(writeOrder_);
+  } else {
+    writeOrder_.assign(syncOrder_.begin(), syncOrder_.end());
+  }
   for (Rigidbody* rb : writeOrder_) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;

@@ -251,6 +251,7 @@ class PhysicsWorld {
   std::vector<ContactEvent> events_;
   std::vector<Rigidbody*> moveOrder_, syncOrder_, writeOrder_, riders_, moved_, written_;
   std::vector<const GameObject*> movingKinematicObjects_;
+  bool depthsChanged_ = true;  // by the last SyncIn: syncOrder_ no longer sorted by depth
   std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
   std::vector<Collider*> collidersScratch_;
   // What a contact event needs, kept for its capacity: a common event allocates nothing.

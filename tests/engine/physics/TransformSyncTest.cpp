@@ -123,6 +123,18 @@ TEST_F(PhysicsTest, AStaticColliderMovedByCodeIsWhereTheNextStepLooks) {
   EXPECT_NEAR(ball.transform().position().y, -2.5f, 0.05f);
 }
 
+// A body parented under another after both joined is written back after its parent, so
+// the parent's move does not carry it off the pose its own step gave it.
+TEST_F(PhysicsTest, ABodyParentedUnderAnotherIsWrittenBackAfterIt) {
+  engine::Rigidbody& child = Ball("Child", {3, 10, 0});  // joins first
+  engine::Rigidbody& parent = Ball("Parent", {0, 10, 0});
+  Step(5);
+  child.transform().SetParent(&parent.transform(), true);
+  Step();
+  EXPECT_NEAR(glm::length(child.transform().position() - child.position()), 0, 1e-5f);
+  EXPECT_LT(child.transform().position().y, 10 - 0.05f);  // it fell
+}
+
 TEST_F(PhysicsTest, ARigidbodyPicksUpCollidersOnItsChildrenAndLetsThemGoWhenRemoved) {
   Ground();
   engine::GameObject& body = Object("Body", {0, 3, 0});
