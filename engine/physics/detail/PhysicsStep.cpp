@@ -235,9 +235,10 @@ void PhysicsWorld::SyncIn(float stepDt) {
     const std::uint64_t v = t.Version();
     const bool changed = v != cs.version;
     const ShapeDesc desc = c->Shape();
+    // The scale can only have changed with the transform.
     const Vec3 scale = changed ? t.lossyScale() : cs.scale;
     const int layer = c->gameObject().layer();
-    if (desc != cs.desc || scale != cs.scale || c->isTrigger != cs.trigger || layer != cs.layer) {
+    if (c->isTrigger != cs.trigger || layer != cs.layer || (changed && scale != cs.scale) || desc != cs.desc) {
       // A collider that turns trigger (or back) ends its contacts; they start again as the other kind.
       if (c->isTrigger != cs.trigger) EndPairsOf(*c);
       Detach(*c);
