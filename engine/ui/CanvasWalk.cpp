@@ -130,6 +130,17 @@ const Canvas::HitTree& HitTreeOf(const Canvas& canvas) {
   return tree;
 }
 
+bool CatchesPointers(const Graphic& g) { return g.enabled() && g.raycastTarget; }
+
+// Whether a node may catch a pointer without its frame being known: a leaf (most labels and
+// icons) whose graphics all let pointers through cannot.
+bool MayCatch(const Canvas::HitTree& tree, const Canvas::HitTree::Node& node) {
+  if (node.kidsBegin != node.kidsEnd) return true;
+  for (std::uint32_t i = node.graphicsBegin; i < node.graphicsEnd; ++i)
+    if (CatchesPointers(*tree.graphics[i])) return true;
+  return false;
+}
+
 // The topmost graphic under p in a node's subtree: later children first, children over
 // their parent, later components first. The node's object is active.
 Graphic* HitNode(const Canvas::HitTree& tree, const Canvas::HitTree::Node& node, const UiFrame& frame, const Vec2& p) {
@@ -137,11 +148,12 @@ Graphic* HitNode(const Canvas::HitTree& tree, const Canvas::HitTree::Node& node,
   if (const std::optional<Rect> clip = ClipOf(node.mask, node.scroll, frame); clip && !clip->Contains(p)) return nullptr;
   for (std::uint32_t k = node.kidsEnd; k-- > node.kidsBegin;) {
     const Canvas::HitTree::Node& kid = tree.nodes[tree.kids[k]];
-    if (kid.transform->gameObject().activeInHierarchy())  // before its frame is worked out
+    // Both before its frame is worked out.
+    if (kid.transform->gameObject().activeInHierarchy() && MayCatch(tree, kid))
       if (Graphic* g = HitNode(tree, kid, RectTransform::ChildFrame(frame, *kid.transform, kid.rect), p)) return g;
   }
   for (std::uint32_t i = node.graphicsEnd; i-- > node.graphicsBegin;)
-    if (Graphic* g = tree.graphics[i]; g->enabled() && g->raycastTarget && g->Raycast(p, frame)) return g;
+    if (Graphic* g = tree.graphics[i]; CatchesPointers(*g) && g->Raycast(p, frame)) return g;
   return nullptr;
 }
 
