@@ -7,9 +7,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "AllocationCounter.h"
 #include "app/GameRun.h"
@@ -24,6 +30,15 @@ extern char** environ;
 namespace figures {
 
 namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStop(int signal) { stopSignal = signal; }
+
+// Throws once SIGINT or SIGTERM arrived, so the scratch folder is cleaned up on the way out.
+void ThrowIfStopped() {
+  if (stopSignal) throw std::runtime_error(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+}
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -53,8 +68,10 @@ bool BallInPlay() { return static_cast<bool>(Player::PlayerController::Instance)
 
 // Runs frames until the ball is in play; false when the run ended first.
 bool UntilBall(app::GameRun& run) {
-  while (!BallInPlay())
+  while (!BallInPlay()) {
+    ThrowIfStopped();
     if (!run.Frame()) return false;
+  }
   return true;
 }
 
@@ -90,6 +107,7 @@ void SimulateOnce(const Setup& s, LevelFigures& out) {
 void Simulate(const Setup& s, LevelFigures& out) {
   LevelFigures best = out;
   for (int round = 0; round < s.rounds; ++round) {
+    ThrowIfStopped();
     LevelFigures r = out;
     SimulateOnce(s, r);
     if (round == 0 || r.simulationSpeed > best.simulationSpeed) best = r;
@@ -122,6 +140,7 @@ FrameTimes TimeFramesOnce(const Setup& s, LevelFigures& level, int preset, int w
   std::vector<double> ms;
   std::uint64_t allocations = 0;
   for (int i = 0; i < s.frames; ++i) {
+    ThrowIfStopped();
     const auto before = bench::Allocations();
     const auto frameStart = Clock::now();
     if (!run.Frame()) break;
@@ -137,6 +156,7 @@ FrameTimes TimeFramesOnce(const Setup& s, LevelFigures& level, int preset, int w
 FrameTimes TimeFrames(const Setup& s, LevelFigures& level, int preset, int width, int height, std::string& renderer) {
   FrameTimes best;
   for (int round = 0; round < s.rounds; ++round) {
+    ThrowIfStopped();
     const FrameTimes t = TimeFramesOnce(s, level, preset, width, height, renderer);
     if (round == 0 || (t.medianMs > 0 && t.medianMs < best.medianMs)) best = t;
   }
@@ -168,15 +188,41 @@ Child RunGame(const Setup& s, std::vector<std::string> args) {
   posix_spawn_file_actions_destroy(&files);
   Child c;
   rusage usage{};
-  wait4(pid, &c.status, 0, &usage);
+  // A stop is passed on to the game, which is waited for before the stop is reported.
+  bool passedOn = false;
+  while (wait4(pid, &c.status, 0, &usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error("lost the game's process");
+    if (stopSignal && !passedOn) {
+      kill(pid, SIGTERM);
+      passedOn = true;
+    }
+  }
+  ThrowIfStopped();
   c.seconds = Seconds(start);
   c.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return c;
 }
 
+void StopOnSignals() {
+  struct sigaction a{};
+  a.sa_handler = OnStop;
+  sigemptyset(&a.sa_mask);
+  a.sa_flags = 0;  // no restart: a wait for the game returns to pass the stop on
+  sigaction(SIGINT, &a, nullptr);
+  sigaction(SIGTERM, &a, nullptr);
+}
+
+// One line per figure as it is taken: a whole bench runs for half an hour.
+template <class... Args>
+void Progress(fmt::format_string<Args...> format, Args&&... args) {
+  fmt::print(stderr, format, std::forward<Args>(args)...);
+  std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 Figures MeasureAll(const Setup& s) {
+  StopOnSignals();
   Figures f;
   int levels = 0;
   {
@@ -193,6 +239,7 @@ Figures MeasureAll(const Setup& s) {
       LevelFigures l;
       l.level = level;
       Simulate(s, l);
+      Progress("level {}: simulation {:.0f}x", level, l.simulationSpeed);
       f.levels.push_back(std::move(l));
     }
     return f;
@@ -204,6 +251,7 @@ Figures MeasureAll(const Setup& s) {
     if (c.status != 0) throw std::runtime_error("the game did not start");
     f.launchToFirstFrameSeconds = std::min(f.launchToFirstFrameSeconds, c.seconds);
   }
+  Progress("launch to first frame {:.3f} s", f.launchToFirstFrameSeconds);
   // The runs in processes of their own go first: a child's peak memory counts this process's
   // size at the moment it was started, which is small only before the drawing runs.
   for (const int level : chosen) {
@@ -212,13 +260,18 @@ Figures MeasureAll(const Setup& s) {
     const Child c = RunGame(s, {"--level", std::to_string(level), "--autopilot", "--frames", "3000", "--screen", "800x600",
                                 "--data-dir", FreshData(s, "memory", 0).string()});
     l.peakMiB = c.peakMiB;
+    Progress("level {}: peak memory {:.1f} MiB", level, l.peakMiB);
     f.levels.push_back(std::move(l));
   }
   const int presets = engine::QualitySettings::count();
   for (LevelFigures& l : f.levels) {
     Simulate(s, l);
+    Progress("level {}: simulation {:.0f}x", l.level, l.simulationSpeed);
     for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 720}})
-      for (int p = 0; p < presets; ++p) l.frames.push_back(TimeFrames(s, l, p, w, h, f.renderer));
+      for (int p = 0; p < presets; ++p) {
+        const FrameTimes& t = l.frames.emplace_back(TimeFrames(s, l, p, w, h, f.renderer));
+        Progress("level {}: frame {} {}x{} {:.2f} ms", l.level, t.preset, w, h, t.medianMs);
+      }
   }
   return f;
 }

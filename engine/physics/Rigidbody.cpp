@@ -55,6 +55,7 @@ Quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  pushed_ = true;
   switch (mode) {
     case ForceMode::Force: force_ += force; break;
     case ForceMode::Acceleration: velocityChange_ += force * Time::fixedDeltaTime(); break;
@@ -64,6 +65,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+  pushed_ = true;
   switch (mode) {
     case ForceMode::Force: torque_ += torque; break;
     case ForceMode::Acceleration: angularVelocityChange_ += torque * Time::fixedDeltaTime(); break;

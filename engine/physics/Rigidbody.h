@@ -85,6 +85,7 @@ class Rigidbody : public Component {
   Vec3 force_{0, 0, 0}, torque_{0, 0, 0};
   Vec3 impulse_{0, 0, 0}, angularImpulse_{0, 0, 0};
   Vec3 velocityChange_{0, 0, 0}, angularVelocityChange_{0, 0, 0};
+  bool pushed_ = false;  // any of the six above asked for
   std::optional<Vec3> movePosition_;
   std::optional<Quat> moveRotation_;
   // Held while the body is not in a physics world.

@@ -73,18 +73,22 @@ const Canvas& Canvas::rootCanvas() const {
 
 bool Canvas::isRootCanvas() const { return &rootCanvas() == this; }
 
-float Canvas::scaleFactor() const {
-  const Canvas& root = rootCanvas();
-  if (const auto* scaler = ui::Find<CanvasScaler>(root.gameObject())) return scaler->ScaleFor(ScreenSize());
+namespace {
+float ScaleOfRoot(const Canvas& root) {
+  if (const auto* scaler = ui::Find<CanvasScaler>(root.gameObject())) return scaler->ScaleFor(Canvas::ScreenSize());
   return 1.0f;
 }
+}  // namespace
+
+float Canvas::scaleFactor() const { return ScaleOfRoot(rootCanvas()); }
 
 Vec2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
 
 UiFrame Canvas::frame() const {
-  if (!isRootCanvas()) return RectTransform::FrameOf(transform());
+  const Canvas& root = rootCanvas();
+  if (&root != this) return RectTransform::FrameOf(transform());
   const Vec2 screen = ScreenSize();
-  const float s = scaleFactor();
+  const float s = ScaleOfRoot(root);
   const Vec2 units = screen / s;
   return {screen * 0.5f, {s, s}, {-units.x * 0.5f, -units.y * 0.5f, units.x, units.y}};
 }

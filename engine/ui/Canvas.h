@@ -15,7 +15,11 @@
 namespace engine {
 
 class ContentSizeFitter;
+class Graphic;
 class LayoutGroup;
+class RectMask2D;
+class RectTransform;
+class ScrollRect;
 class Selectable;
 class Transform;
 
@@ -60,8 +64,39 @@ class Canvas : public Behaviour {
   };
   LayoutList& layoutList() const { return layoutList_; }
 
+  // The objects a hit test may meet below this root canvas, as found when the hierarchy last
+  // changed: those holding a graphic and the ones between them and the canvas, with the
+  // components the walk asks about. Activation, enabled states, rectangles and raycastTarget
+  // are read at each test; kept by the hit-test walk.
+  struct HitTree {
+    struct Node {
+      const Transform* transform = nullptr;
+      const RectTransform* rect = nullptr;  // null: fills its parent
+      const Canvas* canvas = nullptr;       // a canvas inside this one hides its subtree when disabled
+      const RectMask2D* mask = nullptr;
+      const ScrollRect* scroll = nullptr;
+      std::uint32_t kidsBegin = 0, kidsEnd = 0;          // into kids, in hierarchy order
+      std::uint32_t graphicsBegin = 0, graphicsEnd = 0;  // into graphics, in component order
+    };
+    std::uint64_t hierarchy = 0;
+    std::vector<Node> nodes;  // the root canvas's object first
+    std::vector<std::uint32_t> kids;
+    std::vector<Graphic*> graphics;
+  };
+  HitTree& hitTree() const { return hitTree_; }
+
+  // The selectables below this root canvas on active objects, in hierarchy order, as found
+  // when the hierarchy last changed; kept by the keyboard navigation.
+  struct SelectableList {
+    std::uint64_t hierarchy = 0;
+    std::vector<Selectable*> all;
+  };
+  SelectableList& selectableList() const { return selectableList_; }
+
  private:
   mutable LayoutList layoutList_;
+  mutable HitTree hitTree_;
+  mutable SelectableList selectableList_;
 };
 
 }  // namespace engine

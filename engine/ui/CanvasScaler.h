@@ -31,6 +31,13 @@ class CanvasScaler : public Component {
 
   // Screen pixels per canvas unit on a screen of that size; 1 for an empty screen.
   float ScaleFor(const Vec2& screenSize) const;
+
+ private:
+  // The last blend of the width and height scales, with what it was worked out from: every
+  // walk of a canvas asks again with the same screen.
+  mutable Vec2 blendedFrom_{0, 0};
+  mutable float blendedWeight_ = -1;
+  mutable float blended_ = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasWalk.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -57,12 +59,13 @@ NodeParts Scan(const GameObject& go) {
 bool Shown(const NodeParts& n, bool isRoot) { return isRoot || !n.canvas || n.canvas->enabled(); }
 
 // The rectangle that clips an object's subtree, if any.
-std::optional<Rect> ClipOf(const NodeParts& n, const UiFrame& frame) {
-  if (n.mask && n.mask->enabled()) return frame.screenRect();
-  if (n.scroll && n.scroll->enabled())
-    if (const RectTransform* v = n.scroll->viewRect()) return v->GetWorldRect();
+std::optional<Rect> ClipOf(const RectMask2D* mask, const ScrollRect* scroll, const UiFrame& frame) {
+  if (mask && mask->enabled()) return frame.screenRect();
+  if (scroll && scroll->enabled())
+    if (const RectTransform* v = scroll->viewRect()) return v->GetWorldRect();
   return std::nullopt;
 }
+std::optional<Rect> ClipOf(const NodeParts& n, const UiFrame& frame) { return ClipOf(n.mask, n.scroll, frame); }
 
 void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float scale, bool isRoot,
                const PaintListener& painted) {
@@ -86,21 +89,71 @@ void PaintNode(Overlay& overlay, const Transform& t, const UiFrame& frame, float
   if (clip) overlay.PopClip();
 }
 
-Graphic* HitNode(const Transform& t, const UiFrame& frame, const Vec2& p, bool isRoot) {
+// Adds an object to a hit tree with what below it holds a graphic; nothing when none does.
+// Kept children wait on the stack until their parent's range of kids is written.
+bool AddHitNode(const Transform& t, bool isRoot, Canvas::HitTree& tree, std::vector<std::uint32_t>& stack) {
   const GameObject& go = t.gameObject();
-  if (!go.activeInHierarchy()) return nullptr;
   const NodeParts n = Scan(go);
-  if (!Shown(n, isRoot)) return nullptr;
-  if (const std::optional<Rect> clip = ClipOf(n, frame); clip && !clip->Contains(p)) return nullptr;
-  const auto& kids = t.children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if ((*it)->gameObject().activeInHierarchy())  // before its frame is worked out
-      if (Graphic* g = HitNode(**it, RectTransform::ChildFrame(frame, **it), p, false)) return g;
-  if (!(n.kinds & ui::kGraphic)) return nullptr;
-  const auto& comps = go.components();
-  for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-    if (ui::PartsOf(**it) & ui::kGraphic)
-      if (auto* g = static_cast<Graphic*>(it->get()); g->enabled() && g->raycastTarget && g->Raycast(p, frame)) return g;
+  const auto index = static_cast<std::uint32_t>(tree.nodes.size());
+  tree.nodes.push_back({&t, ui::Find<RectTransform>(go), isRoot ? nullptr : n.canvas, n.mask, n.scroll});
+  const std::size_t mark = stack.size();
+  for (const Transform* child : t.children()) {
+    const auto at = static_cast<std::uint32_t>(tree.nodes.size());
+    if (AddHitNode(*child, false, tree, stack)) stack.push_back(at);
+  }
+  Canvas::HitTree::Node& node = tree.nodes[index];
+  node.kidsBegin = static_cast<std::uint32_t>(tree.kids.size());
+  tree.kids.insert(tree.kids.end(), stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+  node.kidsEnd = static_cast<std::uint32_t>(tree.kids.size());
+  stack.resize(mark);
+  node.graphicsBegin = static_cast<std::uint32_t>(tree.graphics.size());
+  if (n.kinds & ui::kGraphic)
+    for (const auto& c : go.components())
+      if (ui::PartsOf(*c) & ui::kGraphic) tree.graphics.push_back(static_cast<Graphic*>(c.get()));
+  node.graphicsEnd = static_cast<std::uint32_t>(tree.graphics.size());
+  if (isRoot || node.kidsBegin != node.kidsEnd || node.graphicsBegin != node.graphicsEnd) return true;
+  tree.nodes.pop_back();  // its subtree added nothing
+  return false;
+}
+
+// The hit tree of a root canvas, walked again only once the hierarchy changed.
+const Canvas::HitTree& HitTreeOf(const Canvas& canvas) {
+  Canvas::HitTree& tree = canvas.hitTree();
+  if (const std::uint64_t now = World::HierarchyChanges(); tree.hierarchy != now) {
+    tree.nodes.clear();
+    tree.kids.clear();
+    tree.graphics.clear();
+    thread_local std::vector<std::uint32_t> stack;
+    AddHitNode(canvas.transform(), true, tree, stack);
+    tree.hierarchy = now;
+  }
+  return tree;
+}
+
+bool CatchesPointers(const Graphic& g) { return g.enabled() && g.raycastTarget; }
+
+// Whether a node may catch a pointer without its frame being known: a leaf (most labels and
+// icons) whose graphics all let pointers through cannot.
+bool MayCatch(const Canvas::HitTree& tree, const Canvas::HitTree::Node& node) {
+  if (node.kidsBegin != node.kidsEnd) return true;
+  for (std::uint32_t i = node.graphicsBegin; i < node.graphicsEnd; ++i)
+    if (CatchesPointers(*tree.graphics[i])) return true;
+  return false;
+}
+
+// The topmost graphic under p in a node's subtree: later children first, children over
+// their parent, later components first. The node's object is active.
+Graphic* HitNode(const Canvas::HitTree& tree, const Canvas::HitTree::Node& node, const UiFrame& frame, const Vec2& p) {
+  if (node.canvas && !node.canvas->enabled()) return nullptr;
+  if (const std::optional<Rect> clip = ClipOf(node.mask, node.scroll, frame); clip && !clip->Contains(p)) return nullptr;
+  for (std::uint32_t k = node.kidsEnd; k-- > node.kidsBegin;) {
+    const Canvas::HitTree::Node& kid = tree.nodes[tree.kids[k]];
+    // Both before its frame is worked out.
+    if (kid.transform->gameObject().activeInHierarchy() && MayCatch(tree, kid))
+      if (Graphic* g = HitNode(tree, kid, RectTransform::ChildFrame(frame, *kid.transform, kid.rect), p)) return g;
+  }
+  for (std::uint32_t i = node.graphicsEnd; i-- > node.graphicsBegin;)
+    if (Graphic* g = tree.graphics[i]; CatchesPointers(*g) && g->Raycast(p, frame)) return g;
   return nullptr;
 }
 
@@ -132,8 +185,11 @@ void PaintCanvases(Overlay& overlay, const std::vector<Canvas*>& canvases, const
 }
 
 Graphic* RaycastCanvases(const std::vector<Canvas*>& canvases, const Vec2& p) {
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-    if (Graphic* g = HitNode((*it)->transform(), (*it)->frame(), p, true)) return g;
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (!(*it)->gameObject().activeInHierarchy()) continue;
+    const Canvas::HitTree& tree = HitTreeOf(**it);
+    if (Graphic* g = HitNode(tree, tree.nodes.front(), (*it)->frame(), p)) return g;
+  }
   return nullptr;
 }
 

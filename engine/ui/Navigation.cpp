@@ -1,10 +1,12 @@
 #include "engine/ui/Navigation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/Button.h"
@@ -34,11 +36,17 @@ bool OnShownCanvas(const Selectable& s, const Canvas& root) {
 
 // The selectables the focus may reach on a canvas, in hierarchy order.
 void Reachable(const Canvas& canvas, std::vector<Selectable*>& out) {
+  // Which selectables lie on active objects changes only with the hierarchy.
+  Canvas::SelectableList& found = canvas.selectableList();
+  if (const std::uint64_t now = World::HierarchyChanges(); found.hierarchy != now) {
+    found.all.clear();
+    ui::ForEachInChildren<Selectable>(canvas.gameObject(), false, [&](Selectable& s) { found.all.push_back(&s); });
+    found.hierarchy = now;
+  }
   out.clear();
-  ui::ForEachInChildren<Selectable>(canvas.gameObject(), false, [&](Selectable& s) {
-    if (s.navigation == Selectable::Navigation::Automatic && s.IsInteractable() && OnShownCanvas(s, canvas))
-      out.push_back(&s);
-  });
+  for (Selectable* s : found.all)
+    if (s->navigation == Selectable::Navigation::Automatic && s->IsInteractable() && OnShownCanvas(*s, canvas))
+      out.push_back(s);
 }
 
 Rect ScreenRectOf(const Selectable& s) { return RectTransform::FrameOf(s.transform()).screenRect(); }

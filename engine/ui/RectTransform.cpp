@@ -56,9 +56,13 @@ void RectTransform::SetScreenPosition(const Vec2& position) {
 UiFrame RectTransform::frame() const { return FrameOf(transform()); }
 
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child) {
+  return ChildFrame(parent, child, ui::Find<RectTransform>(child.gameObject()));
+}
+
+UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child, const RectTransform* rt) {
   // Objects without a RectTransform stretch over their parent.
   Vec2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, sizeDelta{0, 0};
-  if (const RectTransform* rt = ui::Find<RectTransform>(child.gameObject())) {
+  if (rt) {
     anchorMin = rt->anchorMin;
     anchorMax = rt->anchorMax;
     pivot = rt->pivot;

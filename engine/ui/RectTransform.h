@@ -43,6 +43,8 @@ class RectTransform : public Component {
   // The frame of an object given its parent's frame. Objects without a RectTransform fill
   // their parent (stretched anchors, no size delta).
   static UiFrame ChildFrame(const UiFrame& parent, const Transform& child);
+  // The same with the child's RectTransform (or null) already found.
+  static UiFrame ChildFrame(const UiFrame& parent, const Transform& child, const RectTransform* rect);
   // The frame of any object: under its canvas, or the whole screen when it has none.
   static UiFrame FrameOf(const Transform& t);
 };

@@ -18,8 +18,12 @@ void Spinner::Start() {
 void Spinner::Update() {
   const float dt = engine::Time::deltaTime();
   if (dt <= 0) return;
-  transform().SetLocalRotation(transform().localRotation() *
-                               glm::angleAxis(glm::radians(DegreesPerSecond * dt), engine::Vec3(0, 1, 0)));
+  if (dt != _turnDt || DegreesPerSecond != _turnDegrees) {
+    _turn = glm::angleAxis(glm::radians(DegreesPerSecond * dt), engine::Vec3(0, 1, 0));
+    _turnDt = dt;
+    _turnDegrees = DegreesPerSecond;
+  }
+  transform().SetLocalRotation(transform().localRotation() * _turn);
   if (BobPeriod > 0) {
     _phase = std::fmod(_phase + dt / BobPeriod, 1.0f);
     const float offset = BobHeight * std::sin(_phase * 2 * std::numbers::pi_v<float>);

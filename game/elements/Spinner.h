@@ -19,6 +19,9 @@ class Spinner : public engine::Behaviour {
  private:
   engine::Vec3 _restPosition{0, 0, 0};
   float _phase = 0;
+  // One frame's turn, kept while the frame time and the speed stay the same.
+  engine::Quat _turn{1, 0, 0, 0};
+  float _turnDt = 0, _turnDegrees = 0;
 };
 
 }  // namespace Objects

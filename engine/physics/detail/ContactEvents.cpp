@@ -2,6 +2,7 @@
 // step before, and delivery to the behaviours of both sides.
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <map>
 #include <vector>
@@ -75,20 +76,27 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
 
-  // Pairs that stopped touching.
-  std::erase_if(touching_, [&](const std::pair<PairKey, Touch>& pair) {
-    if (std::binary_search(now.begin(), now.end(), pair.first)) return false;
-    out.push_back(EventOf(pair.second, false));
-    return true;
-  });
-  const auto byKey = [](const std::pair<PairKey, Touch>& pair, const PairKey& key) { return pair.first < key; };
+  // Pairs that stopped touching, in key order; both lists are sorted by key.
+  std::size_t kept = 0;
+  for (std::size_t i = 0, k = 0; i < touching_.size(); ++i) {
+    const PairKey& key = touching_[i].first;
+    while (k < now.size() && now[k] < key) ++k;
+    if (k < now.size() && now[k] == key) {
+      if (kept != i) touching_[kept] = std::move(touching_[i]);
+      ++kept;
+    } else {
+      out.push_back(EventOf(touching_[i].second, false));
+    }
+  }
+  touching_.erase(touching_.begin() + static_cast<std::ptrdiff_t>(kept), touching_.end());
   // Pairs that started touching.
   const std::size_t firstEnter = out.size();
   std::vector<PairKey>& entered = entered_;
   entered.clear();
+  std::size_t next = 0;  // the first touching pair not before the key
   for (const PairKey& key : now) {
-    const auto at = std::lower_bound(touching_.begin(), touching_.end(), key, byKey);
-    if (at != touching_.end() && at->first == key) continue;
+    while (next < touching_.size() && touching_[next].first < key) ++next;
+    if (next < touching_.size() && touching_[next].first == key) continue;
     Collider* a = ColliderById(key.a);
     Collider* b = ColliderById(key.b);
     if (!a || !b) continue;
@@ -103,7 +111,8 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
       e.contacts = std::move(spareContacts_.back());
       spareContacts_.pop_back();
     }
-    touching_.emplace(at, key, std::move(t));
+    touching_.emplace(touching_.begin() + static_cast<std::ptrdiff_t>(next), key, std::move(t));
+    ++next;
     out.push_back(std::move(e));
     entered.push_back(key);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
@@ -73,17 +74,25 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
   std::vector<Rigidbody*>& order = moveOrder_;
   BodiesByDepth(order);
   auto movingKinematic = [](const Rigidbody& rb) { return rb.isKinematic && (rb.movePosition_ || rb.moveRotation_); };
+  std::vector<const GameObject*>& movers = movingKinematicObjects_;
+  movers.clear();
+  for (const Rigidbody* rb : order)
+    if (movingKinematic(*rb)) movers.push_back(&rb->gameObject());
   // Simulated bodies below a kinematic body about to move, whose transforms code has not
-  // moved since the last step (a SetParent keeps the pose): they ride, see below.
-  auto belowMovingKinematic = [&movingKinematic](const Transform& t) {
-    for (const Transform* p = t.parent(); p; p = p->parent())
-      if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && movingKinematic(*rb)) return true;
+  // moved since the last step (a SetParent keeps the pose): they ride, see below. Only the
+  // objects of moving bodies are asked for their body.
+  auto belowMovingKinematic = [&](const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+      const GameObject& go = p->gameObject();
+      if (std::find(movers.begin(), movers.end(), &go) == movers.end()) continue;
+      if (auto* rb = go.GetComponent<Rigidbody>(); rb && movingKinematic(*rb)) return true;
+    }
     return false;
   };
   std::vector<Rigidbody*>& riders = riders_;
   riders.clear();
   // Nobody rides when no kinematic body moves: the parent walks below are skipped.
-  if (std::any_of(order.begin(), order.end(), [&](const Rigidbody* rb) { return movingKinematic(*rb); })) {
+  if (!movers.empty()) {
     for (Rigidbody* rb : order) {
       if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
       const btTransform& w = rb->state_->body->getWorldTransform();
@@ -180,8 +189,13 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
 void PhysicsWorld::SyncIn(float stepDt) {
   std::vector<const btCollisionObject*>& movedKinematic = movedKinematic_;
   movedKinematic.clear();
-  if (stepDt > 0) ApplyMoves(stepDt, movedKinematic);
-  BodiesByDepth(syncOrder_);
+  if (stepDt > 0) {
+    ApplyMoves(stepDt, movedKinematic);
+    syncOrder_.assign(moveOrder_.begin(), moveOrder_.end());  // moves change no depth
+  } else {
+    BodiesByDepth(syncOrder_);
+  }
+  depthsChanged_ = false;
   for (Rigidbody* rb : syncOrder_) {
     SyncBodySettings(*rb);
     BodyState& bs = *rb->state_;
@@ -203,8 +217,10 @@ void PhysicsWorld::SyncIn(float stepDt) {
     bs.version = v;
     bs.localPosition = t.localPosition();
     bs.localRotation = t.localRotation();
-    bs.depth = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++bs.depth;
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    depthsChanged_ = depthsChanged_ || depth != bs.depth;
+    bs.depth = depth;
     PlaceFollowers(*rb);
   }
 
@@ -219,9 +235,10 @@ void PhysicsWorld::SyncIn(float stepDt) {
     const std::uint64_t v = t.Version();
     const bool changed = v != cs.version;
     const ShapeDesc desc = c->Shape();
+    // The scale can only have changed with the transform.
     const Vec3 scale = changed ? t.lossyScale() : cs.scale;
     const int layer = c->gameObject().layer();
-    if (desc != cs.desc || scale != cs.scale || c->isTrigger != cs.trigger || layer != cs.layer) {
+    if (c->isTrigger != cs.trigger || layer != cs.layer || (changed && scale != cs.scale) || desc != cs.desc) {
       // A collider that turns trigger (or back) ends its contacts; they start again as the other kind.
       if (c->isTrigger != cs.trigger) EndPairsOf(*c);
       Detach(*c);
@@ -234,11 +251,15 @@ void PhysicsWorld::SyncIn(float stepDt) {
       continue;
     }
     if (!changed) continue;
-    Rigidbody* rb = ResolveBody(*c);
-    if (rb != cs.body) {
-      Detach(*c);
-      Attach(*c, rb);
-      continue;
+    Rigidbody* rb = cs.body;
+    if (const std::uint64_t hierarchy = World::HierarchyChanges(); cs.bodyFoundAt != hierarchy) {
+      rb = ResolveBody(*c);
+      if (rb != cs.body) {
+        Detach(*c);
+        Attach(*c, rb);
+        continue;
+      }
+      cs.bodyFoundAt = hierarchy;
     }
     cs.version = v;
     if (rb) {
@@ -265,9 +286,10 @@ void PhysicsWorld::ApplyForcesAndDrag(float dt) {
   for (auto& [id, rb] : bodies_) {
     btRigidBody& body = *rb->state_->body;
     if (!rb->isKinematic) {
-      const bool pushed = rb->force_ != zero || rb->torque_ != zero || rb->impulse_ != zero ||
-                          rb->angularImpulse_ != zero || rb->velocityChange_ != zero ||
-                          rb->angularVelocityChange_ != zero;
+      // Nothing asked since the last step: every request is zero.
+      const bool pushed = rb->pushed_ && (rb->force_ != zero || rb->torque_ != zero || rb->impulse_ != zero ||
+                                          rb->angularImpulse_ != zero || rb->velocityChange_ != zero ||
+                                          rb->angularVelocityChange_ != zero);
       if (pushed) body.activate(true);
       if (rb->impulse_ != zero) body.applyCentralImpulse(ToBt(rb->impulse_));
       if (rb->angularImpulse_ != zero) body.applyTorqueImpulse(ToBt(rb->angularImpulse_));
@@ -283,15 +305,22 @@ void PhysicsWorld::ApplyForcesAndDrag(float dt) {
       if (rb->force_ != zero) body.applyCentralForce(ToBt(rb->force_));
       if (rb->torque_ != zero) body.applyTorque(ToBt(rb->torque_));
     }
+    if (!rb->pushed_) continue;
     rb->force_ = rb->torque_ = rb->impulse_ = rb->angularImpulse_ = zero;
     rb->velocityChange_ = rb->angularVelocityChange_ = zero;
+    rb->pushed_ = false;
   }
 }
 
 void PhysicsWorld::WriteBack() {
   std::vector<Rigidbody*>& written = written_;
   written.clear();
-  BodiesByDepth(writeOrder_);
+  // The step's order unless a body changed depth since (bodies join and leave between steps).
+  if (depthsChanged_) {
+    BodiesByDepth(writeOrder_);
+  } else {
+    writeOrder_.assign(syncOrder_.begin(), syncOrder_.end());
+  }
   for (Rigidbody* rb : writeOrder_) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;

@@ -64,6 +64,9 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;  // own object: static collider or trigger
   btTransform offset = btTransform::getIdentity();  // shape pose in the body's frame
   std::uint64_t version = 0;
+  // World::HierarchyChanges when body was last found to be the one above: it stays so until
+  // parents, activation or components change.
+  std::uint64_t bodyFoundAt = 0;
 };
 
 struct BodyState {
@@ -247,6 +250,8 @@ class PhysicsWorld {
   // Lists each step fills again, kept for their capacity: a step allocates nothing.
   std::vector<ContactEvent> events_;
   std::vector<Rigidbody*> moveOrder_, syncOrder_, writeOrder_, riders_, moved_, written_;
+  std::vector<const GameObject*> movingKinematicObjects_;
+  bool depthsChanged_ = true;  // by the last SyncIn: syncOrder_ no longer sorted by depth
   std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
   std::vector<Collider*> collidersScratch_;
   // What a contact event needs, kept for its capacity: a common event allocates nothing.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -35,6 +36,30 @@ TEST_F(PhysicsTest, ADroppedBallReportsOneEnterWithItsImpactSpeedAndASecondOnlyA
   EXPECT_THAT(log.Kinds(), ElementsAre("CollisionEnter Ground", "CollisionExit Ground"));
   Step(60);
   EXPECT_THAT(log.Kinds(), ElementsAre("CollisionEnter Ground", "CollisionExit Ground", "CollisionEnter Ground"));
+}
+
+// Many pairs touching at once, coming and going at different steps: each pair is told of once
+// when it starts and once when it ends, whatever the others do.
+TEST_F(PhysicsTest, ManyPairsAtOnceEachEnterAndExitOnce) {
+  Ground();
+  std::vector<engine::Rigidbody*> balls;
+  std::vector<EventLog*> logs;
+  for (int i = 0; i < 6; ++i) {
+    // Dropped from different heights, so they land at different steps.
+    balls.push_back(&Ball("Ball", {static_cast<float>(i) * 2 - 5, 0.6f + 0.3f * static_cast<float>(i), 0}));
+    logs.push_back(&balls.back()->gameObject().AddComponent<EventLog>());
+  }
+  Step(100);
+  for (EventLog* log : logs) EXPECT_THAT(log->Kinds(), ElementsAre("CollisionEnter Ground"));
+  for (int i = 1; i < 6; i += 2) balls[static_cast<std::size_t>(i)]->transform().SetPosition({static_cast<float>(i) * 2 - 5, 3, 0});
+  Step();
+  for (int i = 0; i < 6; ++i) {
+    if (i % 2) {
+      EXPECT_THAT(logs[static_cast<std::size_t>(i)]->Kinds(), ElementsAre("CollisionEnter Ground", "CollisionExit Ground")) << i;
+    } else {
+      EXPECT_THAT(logs[static_cast<std::size_t>(i)]->Kinds(), ElementsAre("CollisionEnter Ground")) << i;
+    }
+  }
 }
 
 TEST_F(PhysicsTest, BothSidesHearOfAContactWithMirroredVelocityAndNormals) {

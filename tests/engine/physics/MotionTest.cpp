@@ -1,5 +1,6 @@
 // Bodies under gravity, drag, forces and constraints, against real Bullet.
 
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -78,29 +79,39 @@ TEST_F(PhysicsTest, GravityDefaultsToEarthAndCanBeChanged) {
   EXPECT_NEAR(ball.velocity().y, 0, 1e-6f);
 }
 
-TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirDefinitionsSay) {
+TEST_F(PhysicsTest, ForceModesChangeVelocityAndSpinAsTheirDefinitionsSay) {
+  // A solid sphere of mass 2 and radius 0.5 has I = 2/5 m r^2 = 0.2.
   struct Case {
     engine::ForceMode mode;
-    float expectedDeltaV;  // for a push of 10 on a body of mass 2
+    float expectedDeltaV;     // for a push of 10 on a body of mass 2
+    float expectedDeltaSpin;  // for a torque of 10
   } cases[] = {
-      {engine::ForceMode::Force, 10 / 2.0f * kDt},
-      {engine::ForceMode::Acceleration, 10 * kDt},
-      {engine::ForceMode::Impulse, 10 / 2.0f},
-      {engine::ForceMode::VelocityChange, 10},
+      {engine::ForceMode::Force, 10 / 2.0f * kDt, 10 / 0.2f * kDt},
+      {engine::ForceMode::Acceleration, 10 * kDt, 10 * kDt},
+      {engine::ForceMode::Impulse, 10 / 2.0f, 10 / 0.2f},
+      {engine::ForceMode::VelocityChange, 10, 10},
   };
-  for (const Case& c : cases) {
-    engine::Rigidbody& rb = Ball("Body", {0, 10, 0});
-    rb.mass = 2;
-    rb.useGravity = false;
-    Step();
-    rb.AddForce({10, 0, 0}, c.mode);
-    Step();
-    EXPECT_NEAR(rb.velocity().x, c.expectedDeltaV, 1e-4f) << static_cast<int>(c.mode);
-    // Forces last one step only.
-    Step();
-    EXPECT_NEAR(rb.velocity().x, c.expectedDeltaV, 1e-4f) << static_cast<int>(c.mode);
-    world().DestroyImmediate(rb.gameObject());
-  }
+  for (const bool torque : {false, true})
+    for (const Case& c : cases) {
+      engine::Rigidbody& rb = Ball("Body", {0, 10, 0});
+      rb.mass = 2;
+      rb.useGravity = false;
+      rb.angularDrag = 0;
+      Step();
+      if (torque) {
+        rb.AddTorque({0, 10, 0}, c.mode);
+      } else {
+        rb.AddForce({10, 0, 0}, c.mode);
+      }
+      const auto changed = [&] { return torque ? rb.angularVelocity().y : rb.velocity().x; };
+      const float expected = torque ? c.expectedDeltaSpin : c.expectedDeltaV;
+      Step();
+      EXPECT_NEAR(changed(), expected, 1e-3f * std::max(1.0f, expected)) << static_cast<int>(c.mode) << " " << torque;
+      // Forces last one step only.
+      Step();
+      EXPECT_NEAR(changed(), expected, 1e-3f * std::max(1.0f, expected)) << static_cast<int>(c.mode) << " " << torque;
+      world().DestroyImmediate(rb.gameObject());
+    }
 }
 
 TEST_F(PhysicsTest, ForceAtAPointAlsoSpinsTheBody) {

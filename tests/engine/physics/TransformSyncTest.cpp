@@ -123,6 +123,18 @@ TEST_F(PhysicsTest, AStaticColliderMovedByCodeIsWhereTheNextStepLooks) {
   EXPECT_NEAR(ball.transform().position().y, -2.5f, 0.05f);
 }
 
+// A body parented under another after both joined is written back after its parent, so
+// the parent's move does not carry it off the pose its own step gave it.
+TEST_F(PhysicsTest, ABodyParentedUnderAnotherIsWrittenBackAfterIt) {
+  engine::Rigidbody& child = Ball("Child", {3, 10, 0});  // joins first
+  engine::Rigidbody& parent = Ball("Parent", {0, 10, 0});
+  Step(5);
+  child.transform().SetParent(&parent.transform(), true);
+  Step();
+  EXPECT_NEAR(glm::length(child.transform().position() - child.position()), 0, 1e-5f);
+  EXPECT_LT(child.transform().position().y, 10 - 0.05f);  // it fell
+}
+
 TEST_F(PhysicsTest, ARigidbodyPicksUpCollidersOnItsChildrenAndLetsThemGoWhenRemoved) {
   Ground();
   engine::GameObject& body = Object("Body", {0, 3, 0});
@@ -146,6 +158,16 @@ TEST_F(PhysicsTest, ARigidbodyPicksUpCollidersOnItsChildrenAndLetsThemGoWhenRemo
   const Vec3 before = leg.transform().position();
   Step(10);
   EXPECT_EQ(leg.transform().position(), before);  // static now
+  // Parented under another body, it joins that one, and again when it moves on.
+  engine::Rigidbody& cart = Ball("Cart", {5, 0.5f, 0});
+  engine::Rigidbody& wagon = Ball("Wagon", {-5, 0.5f, 0});
+  Step();
+  leg.transform().SetParent(&cart.transform(), true);
+  Step();
+  EXPECT_EQ(legCollider.attachedRigidbody(), &cart);
+  leg.transform().SetParent(&wagon.transform(), true);
+  Step();
+  EXPECT_EQ(legCollider.attachedRigidbody(), &wagon);
 }
 
 namespace {

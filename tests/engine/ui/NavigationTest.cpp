@@ -156,6 +156,25 @@ TEST_F(NavigationTest, SkipsWhatItMustNotReach) {
   EXPECT_EQ(focused(), buttons[2]);
 }
 
+TEST_F(NavigationTest, ReachesButtonsThatCameOrWereShownLater) {
+  auto buttons = Window("Menu", 0);
+  buttons[0]->gameObject().SetActive(false);
+  Frame();
+  EXPECT_EQ(focused(), buttons[1]);
+  buttons[0]->gameObject().SetActive(true);
+  buttons[1]->gameObject().SetActive(false);
+  Frame();
+  EXPECT_EQ(focused(), buttons[0]) << "the focused button went away: the first one takes it";
+  world().Destroy(buttons[0]->gameObject());
+  Frame();  // gone at its end
+  Frame();
+  EXPECT_EQ(focused(), buttons[2]);
+  Button& late = MakeButton("Late", *buttons[2]->transform().parent(), {400, 120}, {0, 400});
+  Key("Tab");  // shows the focus
+  Key("Tab");
+  EXPECT_EQ(focused(), &late) << "a button added since";
+}
+
 TEST_F(NavigationTest, LeftAndRightMoveAFocusedSliderUpAndDownLeaveIt) {
   Canvas& canvas = MakeCanvas("Settings");
   auto& slider = MakeRect("Volume", canvas.transform(), {600, 60}, {0, 100}).AddComponent<Slider>();

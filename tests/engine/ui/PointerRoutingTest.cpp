@@ -111,6 +111,46 @@ TEST_F(PointerRoutingTest, LaterSiblingsAndChildrenLieOnTop) {
   (void)c;
 }
 
+// A hit test sees every change made since the last one: graphics and objects that come, go
+// or move, rectangles that change, inner canvases switched off.
+TEST_F(PointerRoutingTest, HitTestsFollowWhatChangedSinceTheLastOne) {
+  auto hit = [&] {
+    Graphic* g = ui_->Raycast(kCentre);
+    return g ? g->gameObject().name() : std::string("none");
+  };
+  EXPECT_EQ(hit(), "B");
+  GameObject& plain = MakeRect("Plain", front_->transform(), {100, 100});
+  EXPECT_EQ(hit(), "B") << "nothing on it catches a pointer";
+  GameObject& inner = MakeRect("Inner", plain.transform(), {50, 50});
+  EXPECT_EQ(hit(), "B");
+  inner.AddComponent<Image>();
+  EXPECT_EQ(hit(), "Inner") << "a graphic added below an object that had none";
+  plain.transform().SetLocalPosition({300, 0, 0});
+  EXPECT_EQ(hit(), "B") << "moved away with its parent";
+  auto& innerRect = *inner.GetComponent<RectTransform>();
+  innerRect.anchorMin = innerRect.anchorMax = {0, 0.5f};  // on its parent's left edge
+  inner.transform().SetLocalPosition({50, 0, 0});
+  EXPECT_EQ(hit(), "B");
+  plain.GetComponent<RectTransform>()->sizeDelta = {700, 100};
+  EXPECT_EQ(hit(), "Inner") << "its parent's rectangle grew, and its anchor moved along";
+  auto& innerCanvas = plain.AddComponent<Canvas>();
+  innerCanvas.SetEnabled(false);
+  EXPECT_EQ(hit(), "B") << "a disabled canvas inside hides it";
+  innerCanvas.SetEnabled(true);
+  EXPECT_EQ(hit(), "Inner");
+  inner.transform().SetParent(&back_->transform(), false);
+  innerRect.anchorMin = innerRect.anchorMax = {0.5f, 0.5f};
+  inner.transform().SetLocalPosition({0, 0, 0});
+  EXPECT_EQ(hit(), "B") << "now on the canvas below";
+  b_->gameObject().SetActive(false);
+  EXPECT_EQ(hit(), "Inner");
+  b_->gameObject().SetActive(true);
+  world().Destroy(b_->gameObject());
+  world().Destroy(inner);
+  Frame();
+  EXPECT_EQ(hit(), "A") << "what was destroyed catches nothing";
+}
+
 TEST_F(PointerRoutingTest, ClickNeedsDownAndUpOnTheSameButton) {
   ui_->Pointer(0, kCentre, TouchPhase::Began);
   EXPECT_EQ(b_->currentState(), Selectable::State::Pressed);
