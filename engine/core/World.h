@@ -94,6 +94,15 @@ class World {
   // components that join or leave, activation, parents, behaviours switched on or off. Lists
   // gathered by such a walk stay good while it stands still.
   static std::uint64_t HierarchyChanges();
+  // Runs rebuild when the hierarchy changed since `seen` was taken, then takes it again: for
+  // lists gathered by such a walk.
+  template <class Rebuild>
+  static void RefreshOnHierarchyChange(std::uint64_t& seen, Rebuild&& rebuild) {
+    if (const std::uint64_t now = HierarchyChanges(); seen != now) {
+      rebuild();
+      seen = now;
+    }
+  }
 
   // Errors thrown by hooks are reported here and do not stop the frame.
   static void ReportHookError(const Component& c, const char* hook, const std::exception& e);

@@ -216,12 +216,25 @@ void ForEachEdge(const std::array<Vec3, 8>& c, Visit visit) {
       if (!(i & bit)) visit(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(i | bit)]);
 }
 
+// Visits the points where the edges between corners cross the planes (either side may face
+// in), of those that pass inside.
+template <typename Inside, typename Visit>
+void ForEachCrossing(const std::array<Vec3, 8>& corners, const Vec4 (&planes)[6], Inside inside, Visit visit) {
+  ForEachEdge(corners, [&](const Vec3& a, const Vec3& b) {
+    for (const Vec4& pl : planes) {
+      const float da = glm::dot(Vec3(pl), a) + pl.w, db = glm::dot(Vec3(pl), b) + pl.w;
+      if ((da < 0) == (db < 0)) continue;
+      const Vec3 p = a + (b - a) * (da / (da - db));
+      if (inside(p)) visit(p);
+    }
+  });
+}
+
 // Visits points that span the part of a world box inside a view's frustum: the corners of each
 // that lie inside the other and the points where the edges of each cross the faces of the
 // other. None when the view sees nothing of the box.
 template <typename Visit>
-void ForEachPointInView(const Mat4& viewProj, const Vec3& lo, const Vec3& hi, Visit visit) {
-  const Frustum view(viewProj);
+void ForEachPointInView(const Frustum& view, const Mat4& viewProj, const Vec3& lo, const Vec3& hi, Visit visit) {
   const Vec3 slack = (hi - lo) * 1e-4f + Vec3(1e-3f);
   auto inBox = [&](const Vec3& p) { return glm::all(glm::greaterThanEqual(p, lo - slack)) && glm::all(glm::lessThanEqual(p, hi + slack)); };
   auto inView = [&](const Vec3& p) {
@@ -230,35 +243,25 @@ void ForEachPointInView(const Mat4& viewProj, const Vec3& lo, const Vec3& hi, Vi
     return true;
   };
   const Mat4 inv = glm::inverse(viewProj);
-  std::array<Vec3, 8> frustum;
-  for (int i = 0; i < 8; ++i) {
-    const Vec4 p = inv * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
-    frustum[static_cast<std::size_t>(i)] = Vec3(p) / p.w;
+  std::array<Vec3, 8> frustum = Corners(Vec3(-1), Vec3(1));
+  for (Vec3& c : frustum) {
+    const Vec4 p = inv * Vec4(c, 1);
+    c = Vec3(p) / p.w;
   }
   const std::array<Vec3, 8> box = Corners(lo, hi);
   for (const Vec3& p : frustum)
     if (inBox(p)) visit(p);
   for (const Vec3& p : box)
     if (inView(p)) visit(p);
-  // The frustum's edges against the box's six faces.
-  ForEachEdge(frustum, [&](const Vec3& a, const Vec3& b) {
-    for (int axis = 0; axis < 3; ++axis)
-      for (const float face : {lo[axis], hi[axis]}) {
-        const float da = a[axis] - face, db = b[axis] - face;
-        if ((da < 0) == (db < 0)) continue;
-        const Vec3 p = a + (b - a) * (da / (da - db));
-        if (inBox(p)) visit(p);
-      }
-  });
-  // The box's edges against the frustum's six planes.
-  ForEachEdge(box, [&](const Vec3& a, const Vec3& b) {
-    for (const Vec4& pl : view.planes) {
-      const float da = glm::dot(Vec3(pl), a) + pl.w, db = glm::dot(Vec3(pl), b) + pl.w;
-      if ((da < 0) == (db < 0)) continue;
-      const Vec3 p = a + (b - a) * (da / (da - db));
-      if (inView(p)) visit(p);
-    }
-  });
+  Vec4 faces[6];  // the box's, each as x = face on its axis
+  for (int axis = 0; axis < 3; ++axis) {
+    Vec4 normal(0);
+    normal[axis] = 1;
+    faces[2 * axis] = normal - Vec4(0, 0, 0, lo[axis]);
+    faces[2 * axis + 1] = normal - Vec4(0, 0, 0, hi[axis]);
+  }
+  ForEachCrossing(frustum, faces, inBox, visit);
+  ForEachCrossing(box, view.planes, inView, visit);
 }
 
 // The world box of a local box under a model matrix.
@@ -586,7 +589,7 @@ Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const
   // Across the light, only the part of the box in view needs the map: what lies beside or
   // behind the camera is never looked up. The depth range stays the whole box's.
   Vec2 slo(std::numeric_limits<float>::max()), shi(-std::numeric_limits<float>::max());
-  ForEachPointInView(viewProj, lo, hi, [&](const Vec3& p) {
+  ForEachPointInView(view, viewProj, lo, hi, [&](const Vec3& p) {
     const Vec2 l = Vec2(axes * Vec4(p, 1));
     slo = glm::min(slo, l);
     shi = glm::max(shi, l);

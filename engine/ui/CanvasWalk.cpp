@@ -119,14 +119,13 @@ bool AddHitNode(const Transform& t, bool isRoot, Canvas::HitTree& tree, std::vec
 // The hit tree of a root canvas, walked again only once the hierarchy changed.
 const Canvas::HitTree& HitTreeOf(const Canvas& canvas) {
   Canvas::HitTree& tree = canvas.hitTree();
-  if (const std::uint64_t now = World::HierarchyChanges(); tree.hierarchy != now) {
+  World::RefreshOnHierarchyChange(tree.hierarchy, [&] {
     tree.nodes.clear();
     tree.kids.clear();
     tree.graphics.clear();
     thread_local std::vector<std::uint32_t> stack;
     AddHitNode(canvas.transform(), true, tree, stack);
-    tree.hierarchy = now;
-  }
+  });
   return tree;
 }
 
@@ -197,12 +196,11 @@ void LayoutCanvas(const Canvas& canvas) {
   // Walked again only once the hierarchy changed: what is shown and which components it
   // holds decide the lists, and laying out changes neither.
   Canvas::LayoutList& found = canvas.layoutList();
-  if (const std::uint64_t now = World::HierarchyChanges(); found.hierarchy != now) {
+  World::RefreshOnHierarchyChange(found.hierarchy, [&] {
     found.fitters.clear();
     found.groups.clear();
     CollectLayout(canvas.transform(), true, found);
-    found.hierarchy = now;
-  }
+  });
   // Run from a copy that keeps its room from frame to frame: a layout may change the
   // hierarchy, and a layout started inside this one gets lists of its own.
   thread_local LayoutWork spare;

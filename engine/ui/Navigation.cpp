@@ -1,7 +1,6 @@
 #include "engine/ui/Navigation.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -38,11 +37,10 @@ bool OnShownCanvas(const Selectable& s, const Canvas& root) {
 void Reachable(const Canvas& canvas, std::vector<Selectable*>& out) {
   // Which selectables lie on active objects changes only with the hierarchy.
   Canvas::SelectableList& found = canvas.selectableList();
-  if (const std::uint64_t now = World::HierarchyChanges(); found.hierarchy != now) {
+  World::RefreshOnHierarchyChange(found.hierarchy, [&] {
     found.all.clear();
     ui::ForEachInChildren<Selectable>(canvas.gameObject(), false, [&](Selectable& s) { found.all.push_back(&s); });
-    found.hierarchy = now;
-  }
+  });
   out.clear();
   for (Selectable* s : found.all)
     if (s->navigation == Selectable::Navigation::Automatic && s->IsInteractable() && OnShownCanvas(*s, canvas))

@@ -71,7 +71,7 @@ void PhysicsWorld::CarryRiders(Rigidbody& platform, const btVector3& deltaLinear
 
 void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic) {
   // Parents first, so a moved body below a moved body ends where it asked to be.
-  std::vector<Rigidbody*>& order = moveOrder_;
+  std::vector<Rigidbody*>& order = depthOrder_;
   BodiesByDepth(order);
   auto movingKinematic = [](const Rigidbody& rb) { return rb.isKinematic && (rb.movePosition_ || rb.moveRotation_); };
   std::vector<const GameObject*>& movers = movingKinematicObjects_;
@@ -189,14 +189,11 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
 void PhysicsWorld::SyncIn(float stepDt) {
   std::vector<const btCollisionObject*>& movedKinematic = movedKinematic_;
   movedKinematic.clear();
-  if (stepDt > 0) {
-    ApplyMoves(stepDt, movedKinematic);
-    syncOrder_.assign(moveOrder_.begin(), moveOrder_.end());  // moves change no depth
-  } else {
-    BodiesByDepth(syncOrder_);
-  }
+  // The moves sort the bodies by depth themselves, and change no depth.
+  if (stepDt > 0) ApplyMoves(stepDt, movedKinematic);
+  else BodiesByDepth(depthOrder_);
   depthsChanged_ = false;
-  for (Rigidbody* rb : syncOrder_) {
+  for (Rigidbody* rb : depthOrder_) {
     SyncBodySettings(*rb);
     BodyState& bs = *rb->state_;
     Transform& t = rb->transform();
@@ -316,12 +313,8 @@ void PhysicsWorld::WriteBack() {
   std::vector<Rigidbody*>& written = written_;
   written.clear();
   // The step's order unless a body changed depth since (bodies join and leave between steps).
-  if (depthsChanged_) {
-    BodiesByDepth(writeOrder_);
-  } else {
-    writeOrder_.assign(syncOrder_.begin(), syncOrder_.end());
-  }
-  for (Rigidbody* rb : writeOrder_) {
+  if (depthsChanged_) BodiesByDepth(depthOrder_);
+  for (Rigidbody* rb : depthOrder_) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;
     // Forces last one step; Bullet keeps them otherwise.

@@ -249,9 +249,10 @@ class PhysicsWorld {
   std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
   // Lists each step fills again, kept for their capacity: a step allocates nothing.
   std::vector<ContactEvent> events_;
-  std::vector<Rigidbody*> moveOrder_, syncOrder_, writeOrder_, riders_, moved_, written_;
+  std::vector<Rigidbody*> depthOrder_;  // the bodies, parents first, as SyncIn found them
+  std::vector<Rigidbody*> riders_, moved_, written_;
   std::vector<const GameObject*> movingKinematicObjects_;
-  bool depthsChanged_ = true;  // by the last SyncIn: syncOrder_ no longer sorted by depth
+  bool depthsChanged_ = true;  // by the last SyncIn: depthOrder_ no longer sorted by depth
   std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
   std::vector<Collider*> collidersScratch_;
   // What a contact event needs, kept for its capacity: a common event allocates nothing.

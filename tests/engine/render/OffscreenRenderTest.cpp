@@ -274,6 +274,13 @@ TEST_F(RenderTest, ShadowsFallOnTheFloorUnderACaster) {
   EXPECT_LT(static_cast<float>(render->gl()->stats().shadowMapSize) * texel, 0.5f * q.shadowDistance);
   EXPECT_LT(floorPixel({0, 0, 0}), unshadowed * 0.6f) << "under the caster, on the wide floor";
   EXPECT_NEAR(floorPixel({2, 0, 0}), unshadowed, 0.03f) << "away from it, on the wide floor";
+
+  // A narrow strip across the view, far longer than it: no corner of the box is in view and
+  // no edge of the view meets the box, only the strip's long edges cross the view's sides.
+  floor.transform().SetLocalScale({40, 1, 0.02f});
+  Frame();
+  EXPECT_LT(static_cast<float>(render->gl()->stats().shadowMapSize) * texel, 0.5f * q.shadowDistance);
+  EXPECT_LT(floorPixel({0, 0, 0}), unshadowed * 0.6f) << "under the caster, on the strip";
 }
 
 TEST_F(RenderTest, LitCodeLeftOutForWhatAMaterialDoesNotUseDrawsTheSamePicture) {
