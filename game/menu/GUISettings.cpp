@@ -33,6 +33,15 @@ void SetValue(const GUISettings::SettingPrefab& widget, float value) {
   if (widget.Slider) widget.Slider->SetValue(value);
 }
 
+// The stored volume is applied and labelled even when the slider already holds it: what the
+// label says is what plays.
+void SetValueApplied(const GUISettings::SettingPrefab& widget, float value) {
+  if (!widget.Slider) return;
+  const float before = widget.Slider->value();
+  widget.Slider->SetValue(value);
+  if (widget.Slider->value() == before) widget.Slider->onValueChanged.Invoke(before);
+}
+
 int Rounded(float value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
@@ -97,8 +106,8 @@ void GUISettings::SetSaveSettings() {
 }
 
 void GUISettings::SetSavedValues() {
-  SetValue(Audio.Volume, LoadSettingFloat("Volume"));
-  SetValue(Audio.Music, LoadSettingFloat("Music"));
+  SetValueApplied(Audio.Volume, LoadSettingFloat("Volume"));
+  SetValueApplied(Audio.Music, LoadSettingFloat("Music"));
   SetValue(Graphics.QualityPreset, static_cast<float>(LoadSettingInt("Preset")));
   SetValue(Graphics.RenderScale, LoadSettingFloat("RenderScale"));
   SetValue(Graphics.PPCA, static_cast<float>(LoadSettingInt("ColorAdjustment")));
