@@ -22,8 +22,8 @@ struct PlayerSkin {
   std::string Name;
   std::string Description;
   std::int32_t Cost = 0;
-  // The light blue of the menu's panels, (173, 203, 227, 255).
-  engine::Color BackgroundColor{0.6784314f, 0.7960784f, 0.8901961f, 1};
+  // The light blue of the menu's panels.
+  engine::Color BackgroundColor = engine::Color::FromBytes(173, 203, 227, 255);
 
   static void Describe(engine::RecordFields<PlayerSkin>& f);
 };
