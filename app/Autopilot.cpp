@@ -47,7 +47,7 @@ constexpr float kBraking = 3.0f;
 void Autopilot::BeginFrame() {
   const auto& player = Player::PlayerController::Instance;
   const auto& rig = Camera::CameraController::Instance;
-  if (!player || !rig || player->IsDead || player->HasWon) return Release();
+  if (!player || !rig || player->outcomeStopsSteering()) return Release();
   if (player.Get() != player_.Get()) {
     player_ = player;
     path_ = engine_.world().FindObjectOfType<Player::DemoPath>();

@@ -40,7 +40,12 @@ void GameSession::AfterFrame(engine::Engine& engine) {
     level_.reset();
   }
 
+  const double now = engine.clock().unscaledTime;
   const auto& player = Player::PlayerController::Instance;
+  // A won ball that still rolls (the ending area) or a scene change on its way: the run
+  // goes on as if the attempt had just been decided.
+  const auto* loading = System::LoadingSystem::Instance.Get();
+  if ((loading && loading->IsLoading()) || (player && !player->outcomeStopsSteering())) outcomeAt_ = now;
   if (!player) return;
   if (player.Get() != player_.Get()) {
     player_ = player;
@@ -56,7 +61,7 @@ void GameSession::AfterFrame(engine::Engine& engine) {
   } else if (player->IsDead) {
     result_ = AttemptResult::Lost;
   }
-  if (result_ != AttemptResult::None) outcomeAt_ = engine.clock().unscaledTime;
+  if (result_ != AttemptResult::None) outcomeAt_ = now;
 }
 
 double GameSession::secondsSinceOutcome(engine::Engine& engine) const {

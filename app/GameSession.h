@@ -27,7 +27,8 @@ class GameSession {
   void AfterFrame(engine::Engine& engine);
 
   AttemptResult result() const { return result_; }
-  // Unscaled seconds since the latest attempt was won or lost.
+  // Unscaled seconds since the latest attempt was won or lost and its ball left the player's
+  // hand; a won ball that still rolls and a scene change keep it at 0.
   double secondsSinceOutcome(engine::Engine& engine) const;
 
   // result, points, levelTime and window.

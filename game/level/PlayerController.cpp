@@ -44,7 +44,9 @@ void PlayerController::Start() {
   MobileTouchInstance = MobileTouch::Instance;
   _isMobileTouchNotNull = static_cast<bool>(MobileTouchInstance);
   // After the game manager's lose handler: the dead ball drifts to a stop, no longer solid.
+  // A death the game manager ignored (after a win) leaves the ball as it is.
   OnLose += [this] {
+    if (!IsDead) return;
     _rb->drag = 1;
     _rb->useGravity = false;
     _collider->isTrigger = true;
@@ -60,7 +62,7 @@ void PlayerController::ResumeSteering() { _steeringStops = std::max(0, _steering
 
 void PlayerController::Update() {
   // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
-  if (IsDead || HasWon || steeringStopped()) {
+  if (outcomeStopsSteering() || steeringStopped()) {
     Input = {0, 0};
     return;
   }

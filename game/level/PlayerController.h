@@ -53,6 +53,9 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<MobileTouch> MobileTouchInstance;
   bool IsDead = false;
   bool HasWon = false;
+  // A win that leaves the ball rolling (the ending area): the attempt is decided, the player
+  // still steers.
+  bool SteersAfterWin = false;
 
   void Awake() override;
   void Start() override;
@@ -66,6 +69,8 @@ class PlayerController : public engine::Behaviour {
   void StopSteering();
   void ResumeSteering();
   bool steeringStopped() const { return _steeringStops > 0; }
+  // The attempt's outcome has taken the ball from the player: dead, or won at a goal.
+  bool outcomeStopsSteering() const { return IsDead || (HasWon && !SteersAfterWin); }
 
   // Replaces the materials of the ball's renderer, in order.
   void SetMaterials(std::vector<std::shared_ptr<engine::Material>> mats);

@@ -172,8 +172,17 @@ TEST_F(PlayerControllerTest, DeathKillsAsATriggerAndAsASolid) {
   }
 }
 
-TEST_F(PlayerControllerTest, TheDeathReactionLeavesADriftingTrigger) {
+// The game manager's lose handler, subscribed first, marks the death; a "Death" contact after
+// a win is none, and the ball stays as it is.
+TEST_F(PlayerControllerTest, TheDeathReactionLeavesADriftingTriggerAndAWonBallAsItIs) {
   Frame(0.02f);
+  ball->HasWon = true;
+  ball->OnLose.Invoke();
+  EXPECT_TRUE(body->useGravity);
+  EXPECT_FALSE(ball->gameObject().GetComponent<engine::SphereCollider>()->isTrigger);
+
+  ball->HasWon = false;
+  ball->IsDead = true;
   ball->OnLose.Invoke();
   EXPECT_FLOAT_EQ(body->drag, 1);
   EXPECT_FALSE(body->useGravity);
