@@ -10,7 +10,7 @@ The floor is every static box collider (no rigid body in its object or above it)
 the tool walks sideways, square to the path, until the floor drops away (an edge) or rises by
 more than 0.2 (a wall or kerb that holds the ball). The width at a point is the widest such
 cross-section within 1 unit along the path, so the path turning at a corner gem does not read
-as a narrow spot. An unguarded drop counts when it lies within 1.5 units of the path's line,
+as a narrow spot. An unguarded drop counts when it lies within 2 units of the path's line,
 once per side. Points with no static floor (platform rides, teleports) are left out.
 
 The par time is the autopilot's winning time (a headless run of the game, --game) rounded up
@@ -36,7 +36,7 @@ STEP = 0.1            # spacing of the measured points along the path
 SIDE_STEP = 0.05      # spacing of the sideways walk
 SIDE_REACH = 15.0     # widths beyond twice this read as "wide"
 WINDOW = 1.0          # a narrow spot must last this long along the path
-DROP_NEAR = 1.5       # a drop this close to the path's line counts as unguarded
+DROP_NEAR = 2.0       # a drop this close to the path's line counts as unguarded
 GUARD_RISE = 0.2      # a rise of this much holds the ball
 STEP_TOLERANCE = 0.35  # a change of floor height smaller than this is still the same floor
 
@@ -150,6 +150,25 @@ class Box:
             return None
         return y - max(near, 0.0)
 
+    def hits_segment(self, a, b):
+        """Whether the segment from a to b passes through the box."""
+        rel_a = [a[k] - self.center[k] for k in range(3)]
+        rel_b = [b[k] - self.center[k] for k in range(3)]
+        pa = [sum(self.axes[i][k] * rel_a[k] for k in range(3)) for i in range(3)]
+        pb = [sum(self.axes[i][k] * rel_b[k] for k in range(3)) for i in range(3)]
+        near, far = 0.0, 1.0
+        for i in range(3):
+            d = pb[i] - pa[i]
+            if abs(d) < 1e-12:
+                if abs(pa[i]) > self.half[i]:
+                    return False
+                continue
+            t1, t2 = (-self.half[i] - pa[i]) / d, (self.half[i] - pa[i]) / d
+            near, far = max(near, min(t1, t2)), min(far, max(t1, t2))
+            if near > far:
+                return False
+        return True
+
 
 def merge_components(base, override):
     """An instance's components set fields of its template's components of the same type."""
@@ -215,12 +234,16 @@ class Level:
 
     def floor(self, x, y, z):
         """The highest static surface under (x, y, z): its height, or None."""
-        best = None
+        return self.floor_box(x, y, z)[0]
+
+    def floor_box(self, x, y, z):
+        """The highest static surface under (x, y, z) and its box, or (None, None)."""
+        best, under = None, None
         for box in self.boxes:
             h = box.ray_down(x, y, z)
             if h is not None and (best is None or h > best):
-                best = h
-        return best
+                best, under = h, box
+        return best, under
 
 
 # --- measuring ---------------------------------------------------------------------------
@@ -297,6 +320,60 @@ def measure(level):
     return narrowest, sum(p[2] for p in points)
 
 
+CAMERA_BACK = (3.0, 5.0)   # the follow camera's distance behind the ball
+CAMERA_UP = (2.0, 3.2)     # and its height above the ball
+APPROACH = (1.5, 3.0, 4.5)  # where the ball is, this far before a bridge, as it looks on
+RUN_UP = 1.5          # the floor a ball needs behind it to come that way
+APPROACH_ANGLES = range(-45, 46, 15)  # the ways a ball may come, from the path's own line
+
+
+def rollable(level, entry, dx, dz, distance):
+    """Whether a ball can roll straight to the entry from `distance` before it, along -(dx, dz):
+    floor all the way, at the entry's height, with nothing in between."""
+    height = entry[1] - 0.5
+    d = 0.0
+    while d < distance:
+        d = min(distance, d + 0.25)
+        h = level.floor(entry[0] - dx * d, height + 1.0, entry[2] - dz * d)
+        if h is None or abs(h - height) > STEP_TOLERANCE:
+            return False
+        height = h
+    return True
+
+
+def hidden_bridges(level):
+    """Hint boards in the way of the view of a bridge's entry: (board centre, bridge) pairs.
+    Wherever the path steps onto a box named like a bridge, the ball is put at points before
+    the entry, coming straight or at up to 45 degrees from the path's line over floor it could
+    roll on, with the camera behind it; a board on the line from the camera to the entry hides
+    the entry."""
+    boards = [b for b in level.boxes if b.name == "Board"]
+    found = []
+    previous = None
+    for x, y, z, ux, uz, _, _ in samples(level.waypoints):
+        h, box = level.floor_box(x, y + 3.0, z)
+        if h is None or h < y - 1.5:
+            previous = None
+            continue
+        if previous is not None and box is not previous and "Bridge" in box.name:
+            entry = (x, h + 0.5, z)
+            for angle in APPROACH_ANGLES:
+                a = math.radians(angle)
+                dx, dz = ux * math.cos(a) - uz * math.sin(a), ux * math.sin(a) + uz * math.cos(a)
+                for ahead in APPROACH:
+                    if not rollable(level, entry, dx, dz, ahead + RUN_UP):
+                        break
+                    for back in CAMERA_BACK:
+                        for up in CAMERA_UP:
+                            eye = (x - dx * (ahead + back), entry[1] + up, z - dz * (ahead + back))
+                            for board in boards:
+                                pair = (tuple(round(c, 1) for c in board.center), box.name)
+                                if pair not in found and board.hits_segment(eye, entry):
+                                    found.append(pair)
+        previous = box
+    return found
+
+
 def par_time(game, level_index):
     with tempfile.TemporaryDirectory() as data:
         report = os.path.join(data, "report.json")
@@ -334,6 +411,9 @@ def table(game):
         par = par_time(game, index) if game else known.get(index)
         par_text = f"{par} s" if par is not None else "?"
         rows.append(f"| {index} | {width} | {unguarded:.1f} | {par_text} |")
+        for center, bridge in hidden_bridges(level):
+            where = ", ".join(f"{v:.1f}" for v in center)
+            print(f"level {index}: the hint board at ({where}) hides the way onto {bridge}", file=sys.stderr)
     return "\n".join(rows)
 
 
