@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/CameraController.h"
 #include "game/level/DemoPath.h"
@@ -29,7 +30,7 @@ engine::Vec3 FlatDirection(const engine::Vec3& v) {
 }
 
 // Horizontal and Vertical for a wanted change of velocity, given the rig's flattened axes.
-engine::Vec2 Steer(const engine::Vec3& velocityChange, const engine::Vec3& right, const engine::Vec3& forward) {
+engine::Vec2 AxesFor(const engine::Vec3& velocityChange, const engine::Vec3& right, const engine::Vec3& forward) {
   const engine::Vec2 axes(glm::dot(velocityChange, right), glm::dot(velocityChange, forward));
   const float largest = std::max(std::abs(axes.x), std::abs(axes.y));
   // Full deflection keeps the ball's drag off while it steers; the force has one size anyway.
@@ -44,6 +45,10 @@ constexpr float kBraking = 3.0f;
 
 }  // namespace
 
+Autopilot::Autopilot(engine::Engine& engine, Style style) : engine_(engine) {
+  if (style.newcomer) newcomer_.emplace(style.seed);
+}
+
 void Autopilot::BeginFrame() {
   const auto& player = Player::PlayerController::Instance;
   const auto& rig = Camera::CameraController::Instance;
@@ -54,6 +59,7 @@ void Autopilot::BeginFrame() {
     next_ = 0;
     if (!path_ || path_->Waypoints.empty()) levelWithoutPath_ = engine_.scenes().activeScene().path;
     waiting_ = false;
+    if (newcomer_) Release();
   }
   if (!path_ || path_->Waypoints.empty()) return Release();
 
@@ -61,11 +67,24 @@ void Autopilot::BeginFrame() {
   Advance(position);
   const Player::DemoWait* wait = waiting_ ? path_->WaitAt(next_) : nullptr;
   const engine::Vec3 wanted = wait ? Hold(*wait, position) : Approach(position);
-  const engine::Vec3 change = wanted - Flat(player->body().velocity());
-  const engine::Vec2 axes = Steer(change, FlatDirection(rig->transform().right()), FlatDirection(rig->transform().forward()));
+  Steer(wanted - Flat(player->body().velocity()));
+}
+
+void Autopilot::Steer(const engine::Vec3& change) {
+  const auto& rig = Camera::CameraController::Instance->transform();
+  const engine::Vec3 right = FlatDirection(rig.right()), forward = FlatDirection(rig.forward());
+  steering_ = true;
+  if (newcomer_) {
+    auto& player = *Player::PlayerController::Instance;
+    // A rolling ball takes 5/7 of the push: the rest turns it.
+    const float push = player.MoveForce / std::max(player.body().mass, 1e-3f) * 5.0f / 7.0f;
+    if (auto* input = engine_.FindModule<engine::InputModule>())
+      newcomer_->Frame(*input, engine::Time::unscaledTime(), change, right, forward, push);
+    return;
+  }
+  const engine::Vec2 axes = AxesFor(change, right, forward);
   engine::Input::SetVirtualAxis("Horizontal", axes.x);
   engine::Input::SetVirtualAxis("Vertical", axes.y);
-  steering_ = true;
 }
 
 void Autopilot::Advance(const engine::Vec3& position) {
@@ -121,6 +140,11 @@ engine::Vec3 Autopilot::Hold(const Player::DemoWait& wait, const engine::Vec3& p
 
 void Autopilot::Release() {
   if (!steering_) return;
+  if (newcomer_) {
+    if (auto* input = engine_.FindModule<engine::InputModule>()) newcomer_->Release(*input);
+    steering_ = false;
+    return;
+  }
   engine::Input::ClearVirtualAxis("Horizontal");
   engine::Input::ClearVirtualAxis("Vertical");
   steering_ = false;
