@@ -66,22 +66,31 @@ void Autopilot::BeginFrame() {
   const engine::Vec3 position = player->transform().position();
   Advance(position);
   const Player::DemoWait* wait = waiting_ ? path_->WaitAt(next_) : nullptr;
+  if (newcomer_) return SteerAsNewcomer(wait);
   const engine::Vec3 wanted = wait ? Hold(*wait, position) : Approach(position);
   Steer(wanted - Flat(player->body().velocity()));
+}
+
+void Autopilot::SteerAsNewcomer(const Player::DemoWait* wait) {
+  auto* input = engine_.FindModule<engine::InputModule>();
+  if (!input) return;
+  steering_ = true;
+  auto& player = *Player::PlayerController::Instance;
+  const auto& rig = Camera::CameraController::Instance->transform();
+  // A rolling ball takes 5/7 of the push: the rest turns it.
+  const float push = player.MoveForce / std::max(player.body().mass, 1e-3f) * 5.0f / 7.0f;
+  const Newcomer::Ball ball{player.transform().position(), Flat(player.body().velocity()), push};
+  // The held point moves on with what it rides every frame, whether or not a decision is due.
+  if (wait) Hold(*wait, ball.position);
+  const Newcomer::Route route = [&](const engine::Vec3& at) { return wait ? HoldVelocity(at) : Approach(at); };
+  newcomer_->Frame(*input, engine::Time::unscaledTime(), ball, route, FlatDirection(rig.right()),
+                   FlatDirection(rig.forward()));
 }
 
 void Autopilot::Steer(const engine::Vec3& change) {
   const auto& rig = Camera::CameraController::Instance->transform();
   const engine::Vec3 right = FlatDirection(rig.right()), forward = FlatDirection(rig.forward());
   steering_ = true;
-  if (newcomer_) {
-    auto& player = *Player::PlayerController::Instance;
-    // A rolling ball takes 5/7 of the push: the rest turns it.
-    const float push = player.MoveForce / std::max(player.body().mass, 1e-3f) * 5.0f / 7.0f;
-    if (auto* input = engine_.FindModule<engine::InputModule>())
-      newcomer_->Frame(*input, engine::Time::unscaledTime(), change, right, forward, push);
-    return;
-  }
   const engine::Vec2 axes = AxesFor(change, right, forward);
   engine::Input::SetVirtualAxis("Horizontal", axes.x);
   engine::Input::SetVirtualAxis("Vertical", axes.y);
@@ -133,9 +142,15 @@ engine::Vec3 Autopilot::Hold(const Player::DemoWait& wait, const engine::Vec3& p
     rideLast_ = now;
     point = now + rideOffset_;
   }
-  engine::Vec3 pull = Flat(point - position) * kHoldGain;
+  holdPoint_ = point;
+  holdCarried_ = carried;
+  return HoldVelocity(position);
+}
+
+engine::Vec3 Autopilot::HoldVelocity(const engine::Vec3& position) const {
+  engine::Vec3 pull = Flat(holdPoint_ - position) * kHoldGain;
   if (glm::length(pull) > path_->Speed) pull = glm::normalize(pull) * path_->Speed;
-  return carried + pull;
+  return holdCarried_ + pull;
 }
 
 void Autopilot::Release() {

@@ -56,6 +56,10 @@ class Autopilot : public engine::EngineModule {
   bool WaitOver(const Player::DemoWait& wait) const;
   // The velocity that holds the ball at the waited-for point, carried along when riding.
   engine::Vec3 Hold(const Player::DemoWait& wait, const engine::Vec3& position);
+  // The same for another position, with the held point of the latest Hold.
+  engine::Vec3 HoldVelocity(const engine::Vec3& position) const;
+  // The newcomer's keys, from the route ahead of the ball.
+  void SteerAsNewcomer(const Player::DemoWait* wait);
 
   engine::Engine& engine_;
   std::optional<Newcomer> newcomer_;
@@ -68,6 +72,7 @@ class Autopilot : public engine::EngineModule {
   double waitStart_ = 0;
   engine::Vec3 rideOffset_{0, 0, 0};  // from the ridden object to the held point
   engine::Vec3 rideLast_{0, 0, 0};    // the ridden object's position last frame
+  engine::Vec3 holdPoint_{0, 0, 0}, holdCarried_{0, 0, 0};
 };
 
 }  // namespace app

@@ -33,18 +33,22 @@ double Newcomer::Random() {
   return static_cast<double>(z >> 11) * 0x1.0p-53;
 }
 
-void Newcomer::Frame(engine::InputModule& input, double now, const engine::Vec3& change, const engine::Vec3& right,
-                     const engine::Vec3& forward, float push) {
+void Newcomer::Frame(engine::InputModule& input, double now, const Ball& ball, const Route& route,
+                     const engine::Vec3& right, const engine::Vec3& forward) {
   if (now >= nextDecision_) {
     nextDecision_ = now + DECISION_INTERVAL;
-    const Tap tap = Decide(now, change, right, forward, push);
+    const engine::Vec3 ahead = ball.position + ball.velocity * static_cast<float>(REACTION_DELAY);
+    engine::Vec3 change = route(ahead) - (ball.velocity + Pending(now));
+    change.y = 0;
+    const Tap tap = Decide(now, change, right, forward, ball.push);
     if (tap.sideways != 0 || tap.forward != 0) planned_.push_back(tap);
   }
   while (!planned_.empty() && planned_.front().at <= now) {
     const Tap tap = planned_.front();
     planned_.pop_front();
-    Press(input, 0, tap.sideways, tap.at + tap.length);
-    Press(input, 1, tap.forward, tap.at + tap.length);
+    const float keys = (tap.sideways != 0 ? 1.0f : 0.0f) + (tap.forward != 0 ? 1.0f : 0.0f);
+    Press(input, 0, tap.sideways, tap.at + tap.length, tap.push / keys);
+    Press(input, 1, tap.forward, tap.at + tap.length, tap.push / keys);
   }
   for (int axis = 0; axis < 2; ++axis)
     if (held_[static_cast<std::size_t>(axis)].direction != 0 && held_[static_cast<std::size_t>(axis)].until <= now)
@@ -69,19 +73,30 @@ Newcomer::Tap Newcomer::Decide(double now, const engine::Vec3& change, const eng
   // As long as the keys take to make the change, within a tap's range.
   const double needed = push > 0 ? size / push : LONGEST_TAP;
   tap.length = std::clamp(needed, SHORTEST_TAP, LONGEST_TAP);
+  const engine::Vec3 keys = right * static_cast<float>(tap.sideways) + forward * static_cast<float>(tap.forward);
+  if (glm::length(keys) > 0) tap.push = glm::normalize(keys) * push;
   return tap;
 }
 
-void Newcomer::Press(engine::InputModule& input, int axis, int direction, double until) {
+engine::Vec3 Newcomer::Pending(double now) const {
+  engine::Vec3 sum(0);
+  for (const Tap& tap : planned_) sum += tap.push * static_cast<float>(tap.length);
+  for (const HeldKey& held : held_)
+    if (held.direction != 0) sum += held.push * static_cast<float>(std::max(0.0, held.until - now));
+  return sum;
+}
+
+void Newcomer::Press(engine::InputModule& input, int axis, int direction, double until, const engine::Vec3& push) {
   HeldKey& held = held_[static_cast<std::size_t>(axis)];
   if (direction == 0) return;
   if (held.direction == direction) {
     held.until = std::max(held.until, until);
+    held.push = push;
     return;
   }
   if (held.direction != 0) input.SetKeyHeld(KeyFor(axis, held.direction), false);
   input.SetKeyHeld(KeyFor(axis, direction), true);
-  held = {direction, until};
+  held = {direction, until, push};
 }
 
 void Newcomer::LetGo(engine::InputModule& input, int axis) {
