@@ -2,16 +2,21 @@
 """Measures every level of the build from its scene file: the narrowest floor along the demo
 path, how much of the path runs beside an unguarded drop, and the par time.
 
-    python3 tools/levelstats/level_stats.py                     # print the table
+    python3 tools/levelstats/level_stats.py              # print the table
     python3 tools/levelstats/level_stats.py --game build/ferrolune --write-readme
+    python3 tools/levelstats/level_stats.py --check      # fail on a fault or a stale README
 
-The floor is every static box collider (no rigid body in its object or above it). At points
-0.1 apart along the demo path the floor under the ball is found by a ray cast down; from there
-the tool walks sideways, square to the path, until the floor drops away (an edge) or rises by
-more than 0.2 (a wall or kerb that holds the ball). The width at a point is the widest such
-cross-section within 1 unit along the path, so the path turning at a corner gem does not read
-as a narrow spot. An unguarded drop counts when it lies within 2 units of the path's line,
-once per side. Points with no static floor (platform rides, teleports) are left out.
+The floor is every static box collider (no rigid body in its object or above it) on the
+Ground layer; walls and kerbs are the other static boxes. At points 0.1 apart along the demo
+path the floor under the ball is found by a ray cast down; from there the tool walks sideways,
+square to the path, until the floor drops away (an edge) or rises by more than 0.2 (a wall or
+kerb that holds the ball). The width at a point is the widest such cross-section within 1 unit
+along the path, so the path turning at a corner gem does not read as a narrow spot. The
+unguarded edge is the length of path with a drop within 2 units of its line, counted once per
+side. A leg of the path that leaves the floor (a platform ride, a teleport) is left out.
+
+Faults: Levels 1 to 3 narrower than 3 units anywhere on the path, and a hint board on the line
+from the follow camera to a bridge's entry (the ball coming on at up to 45 degrees).
 
 The par time is the autopilot's winning time (a headless run of the game, --game) rounded up
 to the next multiple of 5 s. Without --game the par times already in the README are kept.
@@ -32,9 +37,10 @@ README = os.path.join(ROOT, "README.md")
 TABLE_BEGIN = "<!-- level-stats begin -->"
 TABLE_END = "<!-- level-stats end -->"
 
+CELL = 2.0            # the size of the look-up grid's cells
 STEP = 0.1            # spacing of the measured points along the path
-SIDE_STEP = 0.05      # spacing of the sideways walk
-SIDE_REACH = 15.0     # widths beyond twice this read as "wide"
+SIDE_STEP = 0.1       # spacing of the sideways walk
+SIDE_REACH = 8.0      # widths beyond twice this read as "wide"
 WINDOW = 1.0          # a narrow spot must last this long along the path
 DROP_NEAR = 2.0       # a drop this close to the path's line counts as unguarded
 GUARD_RISE = 0.2      # a rise of this much holds the ball
@@ -117,8 +123,9 @@ class Pose:
 class Box:
     """An oriented box collider in world space."""
 
-    def __init__(self, name, pose, center, size):
+    def __init__(self, name, layer, pose, center, size):
         self.name = name
+        self.layer = layer
         # Split the pose's matrix into a pure rotation and the box's half extents.
         cols = [[pose.m[r][c] for r in range(3)] for c in range(3)]
         lengths = [math.sqrt(sum(v * v for v in col)) or 1e-9 for col in cols]
@@ -212,6 +219,12 @@ class Level:
         self.waypoints = []
         for entry in load_json(path)["objects"]:
             self.walk(entry, Pose(), False)
+        # The boxes by the cells of a coarse grid their footprints touch, for quick look-ups.
+        self.cells = {}
+        for box in self.boxes:
+            for ix in range(math.floor(box.lo[0] / CELL), math.floor(box.hi[0] / CELL) + 1):
+                for iz in range(math.floor(box.lo[2] / CELL), math.floor(box.hi[2] / CELL) + 1):
+                    self.cells.setdefault((ix, iz), []).append(box)
 
     def walk(self, entry, parent, moving):
         obj = expand(entry)
@@ -225,8 +238,8 @@ class Level:
             if c.get("type") == "BoxCollider" and not c.get("isTrigger", False) and not moving:
                 # A door's panel slides out of the way; it is neither floor nor guard.
                 if obj.get("name") != "Panel":
-                    self.boxes.append(Box(obj.get("name", "?"), pose, c.get("center", [0, 0, 0]),
-                                          c.get("size", [1, 1, 1])))
+                    self.boxes.append(Box(obj.get("name", "?"), obj.get("layer", "Default"), pose,
+                                          c.get("center", [0, 0, 0]), c.get("size", [1, 1, 1])))
             if c.get("type") == "DemoPath":
                 self.waypoints = [list(map(float, w)) for w in c.get("Waypoints", [])]
         for child in obj.get("children", []):
@@ -239,7 +252,7 @@ class Level:
     def floor_box(self, x, y, z):
         """The highest static surface under (x, y, z) and its box, or (None, None)."""
         best, under = None, None
-        for box in self.boxes:
+        for box in self.cells.get((math.floor(x / CELL), math.floor(z / CELL)), ()):
             h = box.ray_down(x, y, z)
             if h is not None and (best is None or h > best):
                 best, under = h, box
@@ -295,12 +308,30 @@ def samples(waypoints):
     return out
 
 
+def leg_of(waypoints, distance):
+    """The index of the leg of the path that holds the point `distance` along it."""
+    travelled = 0.0
+    for i, (a, b) in enumerate(zip(waypoints, waypoints[1:])):
+        travelled += math.hypot(b[0] - a[0], b[2] - a[2])
+        if distance < travelled - 1e-9:
+            return i
+    return len(waypoints) - 2
+
+
 def measure(level):
+    # A leg of the path that leaves the floor anywhere is a platform ride or a teleport: the
+    # ball does not roll it, so none of it counts.
+    legs = {}
+    for x, y, z, _, _, s, _ in samples(level.waypoints):
+        height, box = level.floor_box(x, y + 3.0, z)
+        rolled = height is not None and height >= y - 1.5 and box.layer == "Ground"
+        leg = leg_of(level.waypoints, s)
+        legs[leg] = legs.get(leg, True) and rolled
     points = []
     for x, y, z, ux, uz, s, ds in samples(level.waypoints):
+        if not legs[leg_of(level.waypoints, s)]:
+            continue
         height = level.floor(x, y + 3.0, z)
-        if height is None or height < y - 1.5:
-            continue  # riding a platform or passing a teleporter
         left, left_guarded = side_walk(level, x, z, height, -uz, ux)
         right, right_guarded = side_walk(level, x, z, height, uz, -ux)
         unguarded = sum(ds for d, guarded in ((left, left_guarded), (right, right_guarded))
@@ -400,10 +431,17 @@ def old_par_times():
     return times
 
 
+TEACHING_LEVELS = 3    # Levels 1 to this one keep to wide floor
+TEACHING_WIDTH = 3.0
+
+
 def table(game):
+    """The README's table and the faults found: a teaching level narrower than
+    TEACHING_WIDTH, a hint board that hides a bridge."""
     scenes = load_json(os.path.join(ASSETS, "build.json"))["scenes"][1:]
     known = old_par_times()
     rows = ["| level | narrowest width | unguarded edge | par time |", "|---|---|---|---|"]
+    faults = []
     for index, scene in enumerate(scenes, start=1):
         level = Level(os.path.join(ASSETS, scene))
         narrowest, unguarded = measure(level)
@@ -411,34 +449,39 @@ def table(game):
         par = par_time(game, index) if game else known.get(index)
         par_text = f"{par} s" if par is not None else "?"
         rows.append(f"| {index} | {width} | {unguarded:.1f} | {par_text} |")
+        if index <= TEACHING_LEVELS and narrowest < TEACHING_WIDTH - 0.05:
+            faults.append(f"level {index} narrows to {narrowest:.2f}, under {TEACHING_WIDTH}")
         for center, bridge in hidden_bridges(level):
             where = ", ".join(f"{v:.1f}" for v in center)
-            print(f"level {index}: the hint board at ({where}) hides the way onto {bridge}", file=sys.stderr)
-    return "\n".join(rows)
+            faults.append(f"level {index}: the hint board at ({where}) hides the way onto {bridge}")
+    return "\n".join(rows), faults
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--game", help="the ferrolune executable, to measure par times")
     parser.add_argument("--write-readme", action="store_true", help="replace the table in README.md")
-    parser.add_argument("--check-readme", action="store_true",
-                        help="fail when the README's widths and edges differ from the scenes")
+    parser.add_argument("--check", action="store_true",
+                        help="fail on a fault or when the README's table differs from the scenes")
     args = parser.parse_args()
-    text = table(args.game)
-    if args.write_readme or args.check_readme:
-        with open(README, encoding="utf-8") as f:
-            readme = f.read()
-        begin, end = readme.find(TABLE_BEGIN), readme.find(TABLE_END)
-        if begin < 0 or end < begin:
-            sys.exit(f"README.md has no {TABLE_BEGIN} … {TABLE_END} block")
-        updated = readme[:begin + len(TABLE_BEGIN)] + "\n" + text + "\n" + readme[end:]
-        if args.check_readme:
-            if updated != readme:
-                sys.exit("the README's level table is out of date: run tools/levelstats/level_stats.py --write-readme")
-            return
+    text, faults = table(args.game)
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    with open(README, encoding="utf-8") as f:
+        readme = f.read()
+    begin, end = readme.find(TABLE_BEGIN), readme.find(TABLE_END)
+    if (args.write_readme or args.check) and (begin < 0 or end < begin):
+        sys.exit(f"README.md has no {TABLE_BEGIN} ... {TABLE_END} block")
+    if args.check:
+        if readme[begin + len(TABLE_BEGIN):end].strip() != text:
+            faults.append("the README's level table is out of date: run tools/levelstats/level_stats.py --write-readme")
+            print(faults[-1], file=sys.stderr)
+        sys.exit(1 if faults else 0)
+    if args.write_readme:
         with open(README, "w", encoding="utf-8") as f:
-            f.write(updated)
+            f.write(readme[:begin + len(TABLE_BEGIN)] + "\n" + text + "\n" + readme[end:])
     print(text)
+    sys.exit(1 if faults else 0)
 
 
 if __name__ == "__main__":
