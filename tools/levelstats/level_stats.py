@@ -7,7 +7,7 @@ path, how much of the path runs beside an unguarded drop, and the par time.
     python3 tools/levelstats/level_stats.py --check      # fail on a fault or a stale README
 
 The floor is every static box collider (no rigid body in its object or above it) on the
-Ground layer; walls and kerbs are the other static boxes. At points 0.1 apart along the demo
+Ground layer; walls and kerbs are the other static boxes. At points 0.2 apart along the demo
 path the floor under the ball is found by a ray cast down; from there the tool walks sideways,
 square to the path, until the floor drops away (an edge) or rises by more than 0.2 (a wall or
 kerb that holds the ball). The width at a point is the widest such cross-section within 1 unit
@@ -38,7 +38,7 @@ TABLE_BEGIN = "<!-- level-stats begin -->"
 TABLE_END = "<!-- level-stats end -->"
 
 CELL = 2.0            # the size of the look-up grid's cells
-STEP = 0.1            # spacing of the measured points along the path
+STEP = 0.2            # spacing of the measured points along the path
 SIDE_STEP = 0.1       # spacing of the sideways walk
 SIDE_REACH = 8.0      # widths beyond twice this read as "wide"
 WINDOW = 1.0          # a narrow spot must last this long along the path
