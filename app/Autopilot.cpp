@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/elements/Teleporter.h"
 #include "game/level/CameraController.h"
 #include "game/level/DemoPath.h"
 #include "game/level/PlayerController.h"
@@ -113,9 +114,27 @@ void Autopilot::Advance(const engine::Vec3& position) {
 engine::Vec3 Autopilot::Approach(const engine::Vec3& position) const {
   const engine::Vec3 toPoint = Flat(path_->Waypoints[next_] - position);
   float speed = path_->Speed;
-  // Slow enough to stop at a point where the ball is to wait.
-  if (path_->WaitAt(next_)) speed = std::min(speed, std::sqrt(2 * kBraking * glm::length(toPoint)));
+  const float distance = glm::length(toPoint);
+  if (path_->WaitAt(next_)) {
+    // Slow enough to stop at a point where the ball is to wait.
+    speed = std::min(speed, std::sqrt(2 * kBraking * distance));
+  } else if (next_ + 1 < path_->Waypoints.size() && !OnTeleporter(path_->Waypoints[next_])) {
+    // Slow enough to take the turn there: full speed straight on, a third of it for a right
+    // angle, braking from a little before the turn begins. A teleporter's pad is no turn: the
+    // next point lies beyond it.
+    const float turn = glm::dot(FlatDirection(toPoint), FlatDirection(path_->Waypoints[next_ + 1] - path_->Waypoints[next_]));
+    const float cornering = path_->Speed * std::clamp(0.33f + 0.67f * turn, 0.33f, 1.0f);
+    speed = std::min(speed, std::sqrt(cornering * cornering + 2 * kBraking * std::max(0.0f, distance - path_->Radius)));
+  }
   return FlatDirection(toPoint) * speed;
+}
+
+bool Autopilot::OnTeleporter(const engine::Vec3& point) const {
+  bool on = false;
+  engine_.world().ForEachObjectOfType<Elements::Teleporter::Teleporter>([&](Elements::Teleporter::Teleporter& t) {
+    on = on || glm::length(Flat(t.transform().position() - point)) < 2 * path_->Radius;
+  });
+  return on;
 }
 
 void Autopilot::BeginWait(const Player::DemoWait& wait) {

@@ -53,6 +53,8 @@ class Autopilot : public engine::EngineModule {
   // The velocity towards the next waypoint, braking for one with a wait.
   engine::Vec3 Approach(const engine::Vec3& position) const;
   void BeginWait(const Player::DemoWait& wait);
+  // Whether a teleporter stands at a waypoint: the ball goes through at speed.
+  bool OnTeleporter(const engine::Vec3& point) const;
   bool WaitOver(const Player::DemoWait& wait) const;
   // The velocity that holds the ball at the waited-for point, carried along when riding.
   engine::Vec3 Hold(const Player::DemoWait& wait, const engine::Vec3& position);

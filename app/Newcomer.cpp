@@ -35,6 +35,7 @@ double Newcomer::Random() {
 
 void Newcomer::Frame(engine::InputModule& input, double now, const Ball& ball, const Route& route,
                      const engine::Vec3& right, const engine::Vec3& forward) {
+  now_ = now;
   if (now >= nextDecision_) {
     nextDecision_ = now + DECISION_INTERVAL;
     const engine::Vec3 ahead = ball.position + ball.velocity * static_cast<float>(REACTION_DELAY);
@@ -42,6 +43,14 @@ void Newcomer::Frame(engine::InputModule& input, double now, const Ball& ball, c
     change.y = 0;
     const Tap tap = Decide(now, change, right, forward, ball.push);
     if (tap.sideways != 0 || tap.forward != 0) planned_.push_back(tap);
+  }
+  // A key let go to be tapped again goes down a frame later, so that the tap shows.
+  for (int axis = 0; axis < 2; ++axis) {
+    HeldKey& again = again_[static_cast<std::size_t>(axis)];
+    if (again.direction != 0 && now > again.since) {
+      Press(input, axis, again.direction, again.until, again.push);
+      again = {};
+    }
   }
   while (!planned_.empty() && planned_.front().at <= now) {
     const Tap tap = planned_.front();
@@ -81,8 +90,9 @@ Newcomer::Tap Newcomer::Decide(double now, const engine::Vec3& change, const eng
 engine::Vec3 Newcomer::Pending(double now) const {
   engine::Vec3 sum(0);
   for (const Tap& tap : planned_) sum += tap.push * static_cast<float>(tap.length);
-  for (const HeldKey& held : held_)
-    if (held.direction != 0) sum += held.push * static_cast<float>(std::max(0.0, held.until - now));
+  for (const auto* keys : {&held_, &again_})
+    for (const HeldKey& held : *keys)
+      if (held.direction != 0) sum += held.push * static_cast<float>(std::max(0.0, held.until - now));
   return sum;
 }
 
@@ -90,8 +100,9 @@ void Newcomer::Press(engine::InputModule& input, int axis, int direction, double
   HeldKey& held = held_[static_cast<std::size_t>(axis)];
   if (direction == 0) return;
   if (held.direction == direction) {
-    held.until = std::max(held.until, until);
-    held.push = push;
+    // Still down from the last tap: let go and tap again.
+    LetGo(input, axis);
+    again_[static_cast<std::size_t>(axis)] = {direction, until, push, now_};
     return;
   }
   if (held.direction != 0) input.SetKeyHeld(KeyFor(axis, held.direction), false);
@@ -107,6 +118,7 @@ void Newcomer::LetGo(engine::InputModule& input, int axis) {
 
 void Newcomer::Release(engine::InputModule& input) {
   for (int axis = 0; axis < 2; ++axis) LetGo(input, axis);
+  again_ = {};
   planned_.clear();
   nextDecision_ = -1;
 }

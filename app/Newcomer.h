@@ -5,8 +5,8 @@
 // decided on. It asks the route for the velocity wanted there, misjudges the direction of the
 // change by up to 10° (seeded), and 0.3 s later taps the arrow keys that point that way for
 // 0.15 to 0.5 s, longer for a bigger change. The keys go through the keyboard's path, ramp
-// included; a tap of a key still held from the last one holds it on. Small errors are left
-// alone: the ball's braking drag takes over once the keys are up.
+// included; a tap of a key still down from the last one lets it go and taps it again. Small
+// errors are left alone: the ball's braking drag takes over once the keys are up.
 
 #include <array>
 #include <cstdint>
@@ -57,6 +57,7 @@ class Newcomer {
     int direction = 0;  // the key held on this axis, as a sign; 0 none
     double until = 0;
     engine::Vec3 push{0, 0, 0};
+    double since = 0;  // for a key to be tapped again: when it was let go
   };
 
   Tap Decide(double now, const engine::Vec3& change, const engine::Vec3& right, const engine::Vec3& forward,
@@ -71,7 +72,9 @@ class Newcomer {
   std::uint64_t state_;
   double nextDecision_ = -1;
   std::deque<Tap> planned_;
-  std::array<HeldKey, 2> held_{};  // sideways, forward
+  std::array<HeldKey, 2> held_{};   // sideways, forward
+  std::array<HeldKey, 2> again_{};  // let go to be tapped again
+  double now_ = 0;
 };
 
 }  // namespace app

@@ -93,7 +93,7 @@ TEST_P(EveryLevelTest, TheAutopilotWinsEveryLevelInOrderAndTheSaveHoldsTheResult
   EXPECT_EQ(save.record.at("TotalPoints"), earned);
   EXPECT_EQ(save.record.at("Points"), earned);
 }
-INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(60, 30, 240),
+INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(240, 60, 40, 30, 20),
                          [](const auto& p) { return std::to_string(p.param) + "fps"; });
 
 // The levels that teach are won by a first-time player with keys within three attempts, for
