@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(240, 60, 
 
 // The levels that teach are won by a first-time player with keys within three attempts, for
 // every seed of the newcomer model's aim and timing.
-class NewcomerTest : public GameRunTest, public ::testing::WithParamInterface<int> {};
+class TeachingLevelsTest : public GameRunTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(NewcomerTest, TheFirstFourLevelsAreWonWithinThreeAttempts) {
+TEST_P(TeachingLevelsTest, AreWonByANewcomerWithinThreeAttempts) {
   for (int level = 1; level <= 4; ++level) {
     app::Options o = Options();
     o.level = level;
@@ -118,7 +118,7 @@ TEST_P(NewcomerTest, TheFirstFourLevelsAreWonWithinThreeAttempts) {
     EXPECT_LE(report["attempts"].get<int>(), 3) << name;
   }
 }
-INSTANTIATE_TEST_SUITE_P(Seeds, NewcomerTest, ::testing::Values(1, 2, 3, 4, 5),
+INSTANTIATE_TEST_SUITE_P(NewcomerSeeds, TeachingLevelsTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const auto& p) { return "seed" + std::to_string(p.param); });
 
 TEST_F(GameRunTest, AFallLosesAndLeavesTheSaveAsItWas) {
