@@ -122,7 +122,8 @@ engine::Vec3 Autopilot::Approach(const engine::Vec3& position) const {
     // Slow enough to take the turn there: full speed straight on, a third of it for a right
     // angle, braking from a little before the turn begins. A teleporter's pad is no turn: the
     // next point lies beyond it.
-    const float turn = glm::dot(FlatDirection(toPoint), FlatDirection(path_->Waypoints[next_ + 1] - path_->Waypoints[next_]));
+    const engine::Vec3 onward = path_->Waypoints[next_ + 1] - path_->Waypoints[next_];
+    const float turn = glm::dot(FlatDirection(toPoint), FlatDirection(onward));
     const float cornering = path_->Speed * std::clamp(0.33f + 0.67f * turn, 0.33f, 1.0f);
     speed = std::min(speed, std::sqrt(cornering * cornering + 2 * kBraking * std::max(0.0f, distance - path_->Radius)));
   }

@@ -4,8 +4,9 @@
 // waypoint at the path's speed, in the camera rig's frame, and moves on to the next waypoint
 // once the ball is within the path's radius of it. At a waypoint with a wait it holds the ball
 // on the spot (or on the spot carried by what it rides) until the wait is over, braking on
-// the way in so as not to overshoot it. With the newcomer style the same wanted change of
-// velocity goes to a newcomer's keys instead of the axes.
+// the way in so as not to overshoot it, and it slows for the turns of the route. With the
+// newcomer style the route's wanted velocity goes to a newcomer's keys (see Newcomer) instead
+// of the axes.
 
 #include <cstddef>
 #include <cstdint>
