@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
@@ -49,6 +51,7 @@ void GameSession::AfterFrame(engine::Engine& engine) {
   if (!player) return;
   if (player.Get() != player_.Get()) {
     player_ = player;
+    ++attempts_;
     result_ = AttemptResult::None;
     levelTime_.reset();
   }
@@ -74,6 +77,13 @@ void GameSession::AddToReport(engine::OrderedJson& report) const {
   if (levelTime_) report["levelTime"] = *levelTime_;
   if (const auto& gui = GUI::Game::GameGUISystem::Instance) report["window"] = WindowName(gui->CurrentActiveWindow);
   else if (const auto& menu = GUI::Menu::MenuSystem::Instance) report["window"] = GUI::Menu::WindowName(menu->CurrentActiveWindow);
+  report["ball"] = nullptr;
+  if (const auto& ball = Player::PlayerController::Instance) {
+    const engine::Vec3 p = ball->transform().position();
+    const engine::Vec3 v = ball->body().velocity();
+    report["ball"] = {{"position", {p.x, p.y, p.z}}, {"velocity", {v.x, v.y, v.z}}};
+  }
+  report["attempts"] = attempts_;
 }
 
 }  // namespace app

@@ -31,7 +31,10 @@ class GameSession {
   // hand; a won ball that still rolls and a scene change keep it at 0.
   double secondsSinceOutcome(engine::Engine& engine) const;
 
-  // result, points, levelTime and window.
+  // Level attempts started in the run: every new ball is one.
+  int attempts() const { return attempts_; }
+
+  // result, points, levelTime, window, the ball at exit and the attempts.
   void AddToReport(engine::OrderedJson& report) const;
 
  private:
@@ -40,6 +43,7 @@ class GameSession {
   AttemptResult result_ = AttemptResult::None;
   std::optional<double> levelTime_;
   double outcomeAt_ = 0;
+  int attempts_ = 0;
 };
 
 }  // namespace app

@@ -80,6 +80,10 @@ class PlayerController : public engine::Behaviour {
 
  private:
   void CollectGem(engine::Collider& gem);
+  // Input of this frame from the joysticks and the axes; false (and no input) while the
+  // ball takes none.
+  bool ReadInput();
+  void EaseDrag(float dt);
 
   float _currentDragVelocity = 0;
   bool _isGrounded = true;
@@ -89,6 +93,7 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<engine::Transform> _camTr;
   bool _isMobileTouchNotNull = false;
   int _steeringStops = 0;
+  std::int64_t _inputFrame = -1;  // the frame whose input Input holds
 };
 
 }  // namespace Player
