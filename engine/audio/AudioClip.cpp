@@ -59,7 +59,11 @@ AudioClip AudioClip::Load(const std::filesystem::path& file, const std::string& 
   const std::size_t size = SoundFileSize(file, name);
   if (ext == ".wav") {
     // Only read through once, into samples: not zero-filled first.
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
     const auto wav = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+#else
+    const std::unique_ptr<std::uint8_t[]> wav(new std::uint8_t[size]);
+#endif
     ReadSoundFile(file, name, wav.get(), size);
     return FromWav({wav.get(), size}, name);
   }
