@@ -22,6 +22,7 @@ constexpr const char* kPageReport = "/tmp/ferrolune-report.json";
 
 std::unique_ptr<app::GameRun> gRun;
 std::filesystem::path gReport;
+int gFrames = 0;
 
 void End(int status) {
   emscripten_cancel_main_loop();
@@ -42,7 +43,12 @@ void Step() {
     going = gRun->Frame();
     return going ? 0 : gRun->Finish();
   });
-  if (!going || status != 0) End(status);
+  if (!going || status != 0) {
+    End(status);
+    return;
+  }
+  // For the page's tests and scripts: frames run so far.
+  EM_ASM({ Module.ferroluneFrames = $0; }, ++gFrames);
 }
 
 }  // namespace

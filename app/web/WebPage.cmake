@@ -2,7 +2,7 @@
 # ferrolune.data, beside index.html, the page script, the manifest and the service worker.
 set(FERROLUNE_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(ferrolune web/WebMain.cpp)
-target_compile_options(ferrolune PRIVATE ${FERROLUNE_WARNINGS})
+target_compile_options(ferrolune PRIVATE ${FERROLUNE_WARNINGS} -Wno-dollar-in-identifier-extension)
 target_link_libraries(ferrolune PRIVATE game_app)
 target_link_options(ferrolune PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
