@@ -37,28 +37,28 @@
   }
 
   // One copy of the data folder to IndexedDB at a time; a change during a copy asks for another.
+  // `done` is called once the folder as it is now has been stored.
   let copying = false;
-  let again = false;
-  function persist() {
-    if (typeof FS === 'undefined' || !FS.syncfs) return;
-    if (copying) {
-      again = true;
-      return;
-    }
+  let waiting = [];
+  let copied = [];
+  function persist(done) {
+    if (done) waiting.push(done);
+    if (typeof FS === 'undefined' || !FS.syncfs || copying) return;
     copying = true;
+    copied = waiting;
+    waiting = [];
     FS.syncfs(false, (error) => {
       copying = false;
       if (error) console.error('ferrolune: the data folder could not be stored:', error);
-      if (again) {
-        again = false;
-        persist();
-      }
+      for (const call of copied) call();
+      if (waiting.length) persist();
     });
   }
+  window.ferroluneStore = () => new Promise((done) => persist(done));
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') persist();
   });
-  window.addEventListener('pagehide', persist);
+  window.addEventListener('pagehide', () => persist());
 
   // Browsers start audio suspended until the player does something.
   function resumeAudio() {
@@ -99,18 +99,20 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    ferroluneDataChanged: persist,
+    ferroluneDataChanged: () => persist(),
     ferroluneEnded(status, report) {
-      persist();
-      try {
-        window.ferroluneReport = report ? JSON.parse(report) : null;
-      } catch (error) {
-        window.ferroluneReport = null;
-      }
-      window.ferroluneExit = status;
       message.textContent = status === 0 ? 'You can close this tab' : 'Ferrolune stopped (status ' + status + ')';
       message.hidden = false;
       canvas.style.visibility = 'hidden';
+      // The status is shown once what the run wrote is stored.
+      persist(() => {
+        try {
+          window.ferroluneReport = report ? JSON.parse(report) : null;
+        } catch (error) {
+          window.ferroluneReport = null;
+        }
+        window.ferroluneExit = status;
+      });
     },
   };
 

@@ -36,7 +36,7 @@ test('the menu draws its first frame and a click on Play opens the level select'
   });
   assert.equal(r.exit, 0, r.log.join('\n'));
   assert.deepEqual(r.errors, []);
-  assert.equal(r.report.window, 'Levels');
+  assert.equal(r.report.window, 'LevelSelect');
   await r.page.close();
 });
 
@@ -49,7 +49,7 @@ test('a tap on Play opens the level select on a phone held sideways', async () =
     },
   });
   assert.equal(r.exit, 0, r.log.join('\n'));
-  assert.equal(r.report.window, 'Levels');
+  assert.equal(r.report.window, 'LevelSelect');
   await r.page.close();
 });
 
@@ -71,7 +71,7 @@ const levels = (process.env.WEB_LEVELS || '1,10,12').split(',').map(Number);
 describe('levels won by the autopilot in the page', () => {
   for (const level of levels) {
     test(`Level ${level}`, async () => {
-      const r = await run(session, [`--level=${level}`, '--autopilot', '--frames=20000']);
+      const r = await run(session, [`--level=${level}`, '--autopilot', '--fixed-dt=0.0166667', '--frames=20000']);
       assert.equal(r.exit, 0, r.log.join('\n'));
       assert.deepEqual(r.errors, []);
       assert.equal(r.report.result, 'won', JSON.stringify(r.report));
