@@ -72,8 +72,8 @@ TEST_F(TeleporterTest, AnArrivalStandsUprightAtRestOneUnitAboveTheDestination) {
   EXPECT_GT(glm::length(Body(ball).angularVelocity()), 1) << "the spin is kept";
   EXPECT_EQ(Playing(to), arrive);
 
-  // The follow camera jumped along: below the destination pad by its kept distance.
-  const engine::Vec3 expected = engine::Vec3(20, 3, -5) - engine::Vec3(0, camera.currentDistance(), 0);
+  // The follow camera jumped along: behind the arrival by its kept distance, 2 above it.
+  const engine::Vec3 expected = at + engine::Vec3(0, 2, -camera.currentDistance());
   EXPECT_LT(glm::length(cameraOnArrival - expected), 1e-3f);
 }
 
