@@ -50,8 +50,8 @@ void CameraController::LateUpdate() {
 }
 
 void CameraController::OnTeleported(const engine::Vec3& arrival) {
-  // Unrotated, and where the follow rule puts it for the arrival: behind it and above, never
-  // along the pad's down direction (under a floor pad, that is under the floor).
+  // Unrotated, where the follow rule puts it for the arrival (behind it and above), and at rest
+  // there rather than gliding on with the speed it had.
   transform().SetRotation(engine::Quat(1, 0, 0, 0));
   _currentDistance = std::clamp(_currentDistance, Distance.x, Distance.y);
   _targetPos = FollowPoint(arrival, transform().forward());
