@@ -17,6 +17,7 @@ pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 
 # Headers only: GLM, nlohmann/json and OpenAL's (emscripten's OpenAL speaks Web Audio).
 foreach(target nlohmann_json::nlohmann_json glm::glm PkgConfig::OPENAL PkgConfig::EPOXY Threads::Threads)

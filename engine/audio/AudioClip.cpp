@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -56,8 +57,11 @@ AudioClip AudioClip::Load(const std::filesystem::path& file, const std::string& 
   std::vector<std::uint8_t> bytes(view.begin(), view.end());
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   AudioClip streamed = StreamOgg(shared, name);
-  if (streamed.length() > kStreamAbove) return streamed;
-  return FromOgg(*shared, name);
+  AudioClip clip = streamed.length() > kStreamAbove ? std::move(streamed) : FromOgg(*shared, name);
+  if (!OggStream::EndsCleanly(*shared))
+    std::fprintf(stderr, "%s: the file is cut short; only its first %.1f s can play\n", name.c_str(),
+                 static_cast<double>(clip.length()));
+  return clip;
 }
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <ogg/ogg.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/ContentError.h"
@@ -89,7 +92,14 @@ std::size_t OggStream::Read(std::span<std::int16_t> out) {
     int section = 0;
     const long got = ov_read(&file_->vf, at, static_cast<int>(std::min<std::size_t>(bytes, 1 << 20)), 0, 2, 1, &section);
     if (got == 0) break;
-    if (got == OV_HOLE && ++holes <= kMaxHoles) continue;
+    if (got == OV_HOLE && ++holes <= kMaxHoles) {
+      // The decoder resumes after the damage; the sound skips ahead, and says so once.
+      if (!holeReported_)
+        std::fprintf(stderr, "%s: damaged Ogg Vorbis data skipped at %.1f s\n", name_.c_str(),
+                     static_cast<double>(ov_pcm_tell(&file_->vf)) / frequency_);
+      holeReported_ = true;
+      continue;
+    }
     if (got < 0) throw ContentError(name_ + ": damaged Ogg Vorbis data");
     if (section != 0) throw ContentError(name_ + ": an Ogg file of one Vorbis stream is expected");
     done += static_cast<std::size_t>(got) / (static_cast<std::size_t>(channels_) * sizeof(std::int16_t));
@@ -99,6 +109,22 @@ std::size_t OggStream::Read(std::span<std::int16_t> out) {
 
 void OggStream::Rewind() {
   if (ov_raw_seek(&file_->vf, 0) != 0) throw ContentError(name_ + ": cannot go back to the start of the Ogg data");
+}
+
+bool OggStream::EndsCleanly(std::span<const std::uint8_t> bytes) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  bool ended = false;
+  if (char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()))) {
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_page page;
+    // 0: no whole page left (the end, or a last page cut off); −1: bytes skipped.
+    for (int got; (got = ogg_sync_pageout(&sync, &page)) != 0;)
+      if (got > 0) ended = ogg_page_eos(&page) != 0;
+  }
+  ogg_sync_clear(&sync);
+  return ended;
 }
 
 }  // namespace engine

@@ -33,6 +33,9 @@ class OggStream {
   // Back to the first sample.
   void Rewind();
 
+  // Whether the bytes end with the stream's last page; false for a file cut short.
+  static bool EndsCleanly(std::span<const std::uint8_t> bytes);
+
  private:
   struct File;
   Bytes bytes_;
@@ -41,6 +44,7 @@ class OggStream {
   int channels_ = 0;
   int frequency_ = 0;
   std::int64_t frames_ = 0;
+  bool holeReported_ = false;
 };
 
 }  // namespace engine

@@ -28,12 +28,14 @@ void Teleporter::Awake() {
   OnTeleport += [this] {
     if (!_soundController) return;
     _soundController->Play(_soundController->SoundAt(1));
-    if (const auto& camera = Camera::CameraController::Instance) camera->OnTeleported(transform());
+    if (const auto& camera = Camera::CameraController::Instance) camera->OnTeleported(ArrivalPoint());
   };
   OnTeleportFail += [this] {
     if (_soundController) _soundController->Play(_soundController->SoundAt(2));
   };
 }
+
+engine::Vec3 Teleporter::ArrivalPoint() const { return _bounds.center + transform().up() * DistanceOnSpawn; }
 
 void Teleporter::OnTriggerEnter(engine::Collider& other) {
   if (Destination) Destination->Teleport(other);
@@ -47,7 +49,7 @@ void Teleporter::Teleport(engine::Collider& obj) {
   }
   OnTeleport.Invoke();
   traveller.SetLocalRotation(engine::Quat(1, 0, 0, 0));
-  traveller.SetPosition(_bounds.center + transform().up() * DistanceOnSpawn);
+  traveller.SetPosition(ArrivalPoint());
   if (auto* body = obj.gameObject().GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vec3(0));
 }
 

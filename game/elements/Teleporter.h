@@ -30,6 +30,10 @@ class Teleporter : public engine::Behaviour {
   // Called on the destination pad with the entering collider: the size check, then the move.
   void Teleport(engine::Collider& obj);
 
+  // Where arrivals are placed: DistanceOnSpawn along the pad's up direction from the centre
+  // of its volume.
+  engine::Vec3 ArrivalPoint() const;
+
   const engine::Vec3& maxSize() const { return _maxSize; }
   void SetMaxSize(const engine::Vec3& size) { _maxSize = size; }
   const engine::Bounds& bounds() const { return _bounds; }

@@ -27,11 +27,15 @@ void CameraController::FixedUpdate() {
     return;
   }
   _currentDistance = std::clamp(d, Distance.x, Distance.y);
+  _targetPos = FollowPoint(b, f);
+}
+
+engine::Vec3 CameraController::FollowPoint(const engine::Vec3& b, const engine::Vec3& f) const {
   const engine::Vec3 desired = b - f * _currentDistance;
   engine::RaycastHit hit;
   const engine::Vec3 p =
       engine::Physics::Linecast(b, desired, CollisionMask, hit) ? hit.point + hit.normal * CollisionRadius : desired;
-  _targetPos = engine::Vec3(p.x, std::clamp(p.y, b.y + YOffset.x, b.y + YOffset.y), p.z);
+  return engine::Vec3(p.x, std::clamp(p.y, b.y + YOffset.x, b.y + YOffset.y), p.z);
 }
 
 void CameraController::LateUpdate() {
@@ -45,9 +49,14 @@ void CameraController::LateUpdate() {
   if (glm::length(look) > 1e-6f) transform().SetRotation(engine::math::LookRotation(look, engine::math::Up));
 }
 
-void CameraController::OnTeleported(engine::Transform& teleport) {
-  transform().SetPosition(teleport.position() - teleport.up() * _currentDistance);
+void CameraController::OnTeleported(const engine::Vec3& arrival) {
+  // Unrotated, where the follow rule puts it for the arrival (behind it and above), and at rest
+  // there rather than gliding on with the speed it had.
   transform().SetRotation(engine::Quat(1, 0, 0, 0));
+  _currentDistance = std::clamp(_currentDistance, Distance.x, Distance.y);
+  _targetPos = FollowPoint(arrival, transform().forward());
+  _currentVelocity = engine::Vec3(0);
+  transform().SetPosition(_targetPos);
 }
 
 }  // namespace Camera

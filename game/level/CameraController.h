@@ -37,14 +37,18 @@ class CameraController : public engine::Behaviour {
   void FixedUpdate() override;
   void LateUpdate() override;
 
-  // An object arrived through this teleporter: stand below it by the kept distance.
-  void OnTeleported(engine::Transform& teleport);
+  // An object arrives through a teleporter at `arrival`: stand behind it and above, as the
+  // follow rule would, facing the world's forward direction.
+  void OnTeleported(const engine::Vec3& arrival);
 
   const engine::Vec3& targetPosition() const { return _targetPos; }
   float currentDistance() const { return _currentDistance; }
   float horizontalLook() const { return _horizontalLookSmooth; }
 
  private:
+  // Behind the ball at b along f by the kept distance, in front of obstacles, within the band.
+  engine::Vec3 FollowPoint(const engine::Vec3& b, const engine::Vec3& f) const;
+
   engine::Vec3 _targetPos{0, 0, 0};
   engine::Vec3 _currentVelocity{0, 0, 0};
   float _currentDistance = 0;

@@ -65,7 +65,12 @@ void GameManager::Awake() {
 
 void GameManager::PlayMusic() {
   if (Music.empty()) throw engine::ContentError("the game manager has no music tracks");
-  const auto& clip = Music[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(Music.size())))];
+  // A track with no sound in it (a file cut short, named when it loaded) is passed over.
+  std::vector<std::shared_ptr<engine::AudioClip>> playable;
+  for (const auto& track : Music)
+    if (track && track->samples() > 0) playable.push_back(track);
+  if (playable.empty()) return;
+  const auto& clip = playable[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(playable.size())))];
   MusicSource->PlayOneShot(clip);
   Invoke("PlayMusic", clip->length());
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -167,3 +171,37 @@ TEST_F(GameManagerWiringTest, TheMusicPlaysTrackAfterTrack) {
     EXPECT_TRUE(!midTrack || manager.MusicSource->isPlaying()) << "silence after " << frame << " frames";
   }
 }
+
+// A track cut short to its first 5,000 bytes holds no sound: it is named once when it loads and
+// never picked, so the music goes on with the others.
+TEST_F(GameManagerWiringTest, TheMusicPassesOverATrackCutShortAndNamesIt) {
+  app::Options o = LevelOptions(1);
+  o.level.reset();
+  o.noRender = false;
+  Start(o);
+  ASSERT_TRUE(Frames(2));
+  std::ifstream in(std::string(FERROLUNE_SOURCE_ASSETS) + "/music/meadow_drift.ogg", std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.resize(5000);
+  const std::filesystem::path cut = data / "meadow_drift.ogg";
+  std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  testing::internal::CaptureStderr();
+  auto damaged = std::make_shared<engine::AudioClip>(engine::AudioClip::Load(cut, "music/meadow_drift.ogg"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("music/meadow_drift.ogg"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+  auto& manager = *System::GameManager::Instance;
+  manager.CancelInvoke("PlayMusic");
+  manager.MusicSource->Stop();
+  const int rate = 22050;
+  manager.Music = {damaged, std::make_shared<engine::AudioClip>("short", 1, rate, std::vector<std::int16_t>(rate / 2, 0)), damaged};
+  manager.PlayMusic();
+  // 3 s: six tracks of 0.5 s, each sounding in the middle of its time.
+  for (int frame = 0; frame <= 180; ++frame) {
+    const bool midTrack = frame % 30 >= 5 && frame % 30 <= 25;
+    EXPECT_TRUE(!midTrack || manager.MusicSource->isPlaying()) << "silence after " << frame << " frames";
+    ASSERT_TRUE(run->Frame());
+  }
+}
+

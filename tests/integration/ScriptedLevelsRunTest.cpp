@@ -24,6 +24,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/WorldText.h"
 #include "game/ingame/GameGUISystem.h"
+#include "game/level/CameraController.h"
 #include "game/level/GameManager.h"
 #include "game/level/MinimapSystem.h"
 #include "game/level/PlayerController.h"
@@ -40,6 +41,10 @@ namespace {
 
 constexpr const char* kEnding = "scenes/levels/Level 10.scene";
 constexpr const char* kGrid = "scenes/levels/Bonus/Level 12.scene";
+
+std::string Text(const engine::Vec3& v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
 
 class ScriptedLevelsRunTest : public GameRunTest {
  protected:
@@ -238,6 +243,29 @@ TEST_F(ScriptedLevelsRunTest, TheSameSeedLaysOutTheSameGridAnotherSeedAnother) {
   ASSERT_EQ(first.size(), 100u);
   EXPECT_EQ(layout(5), first);
   EXPECT_NE(layout(6), first);
+}
+
+// A ball left on the grid is sent on from pad to pad; after every jump the camera stands
+// behind it and above the floor, never under it.
+TEST_F(ScriptedLevelsRunTest, AfterEveryJumpOnTheGridTheCameraStandsBehindTheBallAboveTheFloor) {
+  StartLevel(kGrid, 4);
+  auto& grid = The<Scenes::Levels::Level12Spawner>();
+  int jumps = 0;
+  std::vector<std::string> wrong;
+  for (auto& row : grid.Teleporters)
+    for (auto& pad : row) pad->OnTeleport += [&] { ++jumps; };
+  Ball().transform().SetPosition(grid.Teleporters[0][0]->transform().position() + engine::Vec3(0, 0.5f, 0));
+  for (int frame = 0; frame < 300; ++frame) {
+    const int before = jumps;
+    ASSERT_TRUE(run->Frame());
+    if (jumps == before) continue;
+    const engine::Vec3 ball = Ball().transform().position();
+    const engine::Vec3 camera = Camera::CameraController::Instance->transform().position();
+    if (camera.y < ball.y + 1.9f || camera.z > ball.z - 1.9f || std::abs(camera.x - ball.x) > 0.1f)
+      wrong.push_back("jump " + std::to_string(jumps) + ": ball " + Text(ball) + ", camera " + Text(camera));
+  }
+  EXPECT_GE(jumps, 3) << "sent on again and again";
+  EXPECT_TRUE(wrong.empty()) << (wrong.empty() ? "" : wrong.front());
 }
 
 TEST_F(ScriptedLevelsRunTest, TheHudShowsThePictureOfTheLevelAndTheMarkerOverIt) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -205,6 +209,34 @@ TEST(OggDecoding, EveryCutOfAGoodFileIsRefusedOrDecodes) {
     } catch (const engine::ContentError&) {
     }
   }
+}
+
+// A file that ends before its last page still loads what it holds, and one line says so.
+TEST(OggDecoding, AFileCutShortLoadsWhatItHoldsWithOneLineNamingIt) {
+  const std::filesystem::path shipped = std::string(FERROLUNE_SOURCE_ASSETS) + "/music/meadow_drift.ogg";
+  std::ifstream in(shipped, std::ios::binary);
+  const std::vector<char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path cut =
+      std::filesystem::temp_directory_path() / ("ferrolune-cut-" + std::to_string(::getpid()) + ".ogg");
+  struct Case {
+    std::size_t bytes;
+    float atLeast, atMost;  // seconds that can play
+  };
+  for (const Case c : {Case{5000, 0, 0}, Case{100000, 5, 20}, Case{whole.size(), 60, 80}}) {
+    std::ofstream(cut, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(c.bytes));
+    testing::internal::CaptureStderr();
+    const AudioClip clip = AudioClip::Load(cut, "music/cut.ogg");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(clip.length(), c.atLeast) << c.bytes;
+    EXPECT_LE(clip.length(), c.atMost) << c.bytes;
+    if (c.bytes == whole.size()) {
+      EXPECT_EQ(said, "") << "a whole file loads without a word";
+    } else {
+      EXPECT_NE(said.find("music/cut.ogg: the file is cut short"), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+  }
+  std::filesystem::remove(cut);
 }
 
 TEST(AudioClip, RejectsImpossibleShapes) {

@@ -75,4 +75,33 @@ TEST_F(StreamingTest, AStreamLoopsPastItsRingAndAOneShotEnds) {
   EXPECT_LT(Rms(Render(0.1)), 1e-4);
 }
 
+// A shipped track with 100 kB of garbage from byte `from` on.
+engine::OggStream::Bytes DamagedTrack(std::size_t from) {
+  std::ifstream in(std::string(FERROLUNE_SOURCE_ASSETS) + "/music/meadow_drift.ogg", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::uint32_t noise = 12345;
+  for (std::size_t i = from; i < from + 100000; ++i)
+    bytes[i] = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24);
+  return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+}
+
+// Damaged data part-way through a stream is skipped: the sound goes on after it, and one line
+// names the file.
+TEST_F(StreamingTest, AStreamSkipsDataDamagedPartWayAndSaysSoOnce) {
+  auto damaged = std::make_shared<AudioClip>(AudioClip::StreamOgg(DamagedTrack(30000), "music/damaged.ogg"));
+  auto& source = Source();
+  testing::internal::CaptureStderr();
+  source.PlayOneShot(damaged);
+  double loudest = 0;
+  for (int frame = 0; frame < 100; ++frame) {  // 10 s, from before the damage to well after it
+    loudest = std::max(loudest, Rms(Render(0.1)));
+    engine->RunFrame();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_GT(Rms(Render(0.5)), loudest / 20) << "sounding after the damage";
+  EXPECT_NE(said.find("music/damaged.ogg"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 }  // namespace

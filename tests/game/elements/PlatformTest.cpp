@@ -98,6 +98,8 @@ TEST_F(PlatformTest, TheWayPointsRunInCycleOrPingPongOrder) {
 
 TEST_F(PlatformTest, TheTimeScaleHoldsTheLegAndTheWait) {
   Platform& p = MakePlatform({0, 0, 0}, {{4, 0, 0}, {0, 0, 0}});
+  int legStarts = 0;
+  p.OnMoveStart += [&] { ++legStarts; };
   Run(1.0f);
   const float x = p.transform().position().x;
   engine::Time::SetTimeScale(0);
@@ -109,10 +111,25 @@ TEST_F(PlatformTest, TheTimeScaleHoldsTheLegAndTheWait) {
   engine::Time::SetTimeScale(0);
   Run(3);
   EXPECT_EQ(p.index(), 1);
-  EXPECT_NEAR(p.transform().position().x, 4, 1e-3f) << "the wait does not count down either";
+  EXPECT_NEAR(p.transform().position().x, 4, 1e-3f);
+  EXPECT_EQ(legStarts, 0) << "the wait does not count down either";
   engine::Time::SetTimeScale(1);
-  Run(0.6f);
+  Run(0.2f);
+  EXPECT_EQ(legStarts, 0) << "0.3 s of the wait were left";
+  Run(0.4f);
+  EXPECT_EQ(legStarts, 1);
   EXPECT_LT(p.transform().position().x, 4) << "on its way back";
+
+  // At half speed a wait takes twice as long.
+  bool legEnded = false;
+  p.OnMoveStop += [&] { legEnded = true; };
+  for (int i = 0; i < 200 && !legEnded; ++i) Frame();
+  ASSERT_TRUE(legEnded);
+  engine::Time::SetTimeScale(0.5f);
+  const double waitFrom = engine::Time::unscaledTime();
+  for (int i = 0; i < 200 && legStarts == 1; ++i) Frame();
+  ASSERT_EQ(legStarts, 2);
+  EXPECT_NEAR(engine::Time::unscaledTime() - waitFrom, 1.0, 0.03) << "half a second of game time";
 }
 
 TEST_F(PlatformTest, AnOvershootingCurveNeverLeavesTheSegment) {
@@ -151,6 +168,26 @@ TEST_F(PlatformTest, ItsSoundsMarkCreationLegStartsAndLegEnds) {
   EXPECT_EQ(heard[0], stop) << "entry 2 at a leg end";
   EXPECT_EQ(heard[1], move) << "entry 0 at the next leg start";
   EXPECT_TRUE(source->isPlaying());
+}
+
+// The first leg runs before the start sound is wired: only the creation sound is heard until
+// that leg ends, and the start sound first comes with the second leg.
+TEST_F(PlatformTest, TheFirstLegHasNoStartSound) {
+  Platform& p = MakePlatform({0, 0, 0}, {{1, 0, 0}, {0, 0, 0}}, true, true);
+  auto* source = p.gameObject().GetComponent<engine::AudioSource>();
+  bool legEnded = false, secondLeg = false;
+  p.OnMoveStop += [&] { legEnded = true; };
+  p.OnMoveStart += [&] { secondLeg = true; };
+  EXPECT_EQ(Playing(p), start);
+  for (int i = 0; i < 100 && !legEnded; ++i) {
+    ASSERT_NE(source->clip, move) << "at " << engine::Time::time();
+    Frame();
+  }
+  ASSERT_TRUE(legEnded);
+  // A clip that was ever started has handed its samples to the device.
+  EXPECT_FALSE(move->data().empty()) << "the start sound was never started, not even cut off at once";
+  for (int i = 0; i < 100 && !secondLeg; ++i) Frame();
+  EXPECT_EQ(Playing(p), move);
 }
 
 TEST_F(PlatformTest, TheMoveSoundStartsOverAfterItsOwnLength) {

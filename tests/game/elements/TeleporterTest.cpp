@@ -72,15 +72,18 @@ TEST_F(TeleporterTest, AnArrivalStandsUprightAtRestOneUnitAboveTheDestination) {
   EXPECT_GT(glm::length(Body(ball).angularVelocity()), 1) << "the spin is kept";
   EXPECT_EQ(Playing(to), arrive);
 
-  // The follow camera jumped along: below the destination pad by its kept distance.
-  const engine::Vec3 expected = engine::Vec3(20, 3, -5) - engine::Vec3(0, camera.currentDistance(), 0);
+  // The follow camera jumped along: behind the arrival by its kept distance, 2 above it.
+  const engine::Vec3 expected = at + engine::Vec3(0, 2, -camera.currentDistance());
   EXPECT_LT(glm::length(cameraOnArrival - expected), 1e-3f);
 }
 
+// Measured from the centre of the destination's volume, which need not be its object's position.
 TEST_F(TeleporterTest, ArrivalsFollowTheDestinationsUpDirectionAndDistance) {
   Teleporter& from = Pad("From", {0, 0, 0});
-  Teleporter& to = Pad("To", {10, 1, 0});
-  to.transform().SetRotation(engine::math::Euler({90, 0, 0}));  // up turns to +z
+  auto& volume = StaticBox("To", {10, 1, 0}, {1.6f, 0.2f, 1.6f}, kTriggerLayer, true);
+  volume.GetComponent<engine::BoxCollider>()->center = {0.5f, 0, -2};
+  volume.transform().SetRotation(engine::math::Euler({90, 0, 0}));  // up turns to +z, local z to −y
+  Teleporter& to = volume.AddComponent<Teleporter>();
   to.DistanceOnSpawn = 3;
   from.Destination = to;
   Player::PlayerController& ball = Ball({0, 3, 0});
@@ -88,8 +91,8 @@ TEST_F(TeleporterTest, ArrivalsFollowTheDestinationsUpDirectionAndDistance) {
   ball.transform().SetPosition({0, 0, 0});
   Frame();
   const engine::Vec3 at = ball.transform().position();
-  EXPECT_NEAR(at.x, 10, 1e-4f);
-  EXPECT_NEAR(at.y, 1, 1e-4f);
+  EXPECT_NEAR(at.x, 10.5f, 1e-4f);
+  EXPECT_NEAR(at.y, 3, 1e-4f);
   EXPECT_NEAR(at.z, 3, 1e-4f);
 }
 

@@ -62,15 +62,42 @@ TEST_F(CameraControllerTest, SidewaysSteeringShiftsTheLookAndDecaysWithoutIt) {
   EXPECT_NEAR(rig->horizontalLook(), 0.0f, 0.02f);
 }
 
-TEST_F(CameraControllerTest, ATeleportPlacesTheRigBelowItByTheKeptDistance) {
-  Frame(0.02f);
-  StepFrom({0, 0.5f, -3});
-  auto& pad = engine->world().CreateObject("Pad");
-  pad.transform().SetPosition({5, 1, 5});
-  rig->OnTeleported(pad.transform());
-  EXPECT_NEAR(rig->transform().position().y, 1 - rig->currentDistance(), 1e-4f);
-  EXPECT_NEAR(rig->transform().position().x, 5, 1e-4f);
-  EXPECT_EQ(rig->transform().rotation(), engine::Quat(1, 0, 0, 0));
+// After a teleport the rig stands where the follow rule puts it for the arrival: behind it by
+// the kept distance and at the bottom of the height band, in front of a wall, unrotated, and
+// at rest, so that it does not glide off with the speed it had.
+TEST_F(CameraControllerTest, ATeleportPlacesTheRigBehindAndAboveTheArrival) {
+  const engine::Vec3 arrival{20, 4, 30};
+  for (const bool wallBehind : {false, true}) {
+    TearDown();
+    SetUp();
+    if (wallBehind) {
+      auto& wall = engine->world().CreateObject("Wall");
+      wall.transform().SetPosition(arrival + engine::Vec3(0, 0, -1.5f));
+      wall.AddComponent<engine::BoxCollider>().size = {10, 10, 0.1f};
+    }
+    Frame(0.02f);
+    StepFrom({0, 0.5f, -3});
+    for (int i = 0; i < 25; ++i) {  // the rig glides after the ball
+      body->SetVelocity({8, 0, 0});
+      Frame(0.02f);
+    }
+    const float kept = rig->currentDistance();
+    const engine::Vec3 expected = arrival + engine::Vec3(0, 2, wallBehind ? -1.45f + 0.2f : -kept);
+    const char* name = wallBehind ? "a wall behind" : "open floor";
+
+    rig->OnTeleported(arrival);
+    EXPECT_LT(glm::length(rig->transform().position() - expected), 1e-3f) << name;
+    EXPECT_EQ(rig->targetPosition(), rig->transform().position()) << name;
+    EXPECT_EQ(rig->transform().rotation(), engine::Quat(1, 0, 0, 0)) << name;
+
+    // The ball arrives; the rig stays put, looking down at it.
+    ball->transform().SetPosition(arrival);
+    body->SetVelocity({0, 0, 0});
+    Frame(0.02f);
+    EXPECT_LT(glm::length(rig->transform().position() - expected), 0.01f) << name << ": at rest";
+    EXPECT_GT(rig->transform().forward().z, 0.5f) << name;
+    EXPECT_LT(rig->transform().forward().y, 0) << name;
+  }
 }
 
 }  // namespace

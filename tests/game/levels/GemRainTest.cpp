@@ -1,8 +1,11 @@
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "LevelsFixture.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/ingame/GameGUISystem.h"
 #include "game/levels/Level11GemCollector.h"
 #include "game/levels/Level11Spawner.h"
 
@@ -95,10 +98,16 @@ TEST_F(GemRainTest, ABallThatComesLateGetsTheCollectorAtTheFirstCheckAfterIt) {
   EXPECT_LT(glm::length(offset), 1e-4f) << "it sits on the ball and rolls along";
 }
 
-// Each gem the collector touches is one point for the game manager and is gone; the ball's
-// own point event is not involved.
+// Each gem the collector touches is one point for the game manager, shown on the HUD, and is
+// gone; the ball's own point event is not involved.
 TEST_F(GemRainTest, EveryGemTheCollectorTouchesIsAPoint) {
   System::GameManager& manager = Manager();
+  auto& hud = Object("GameGUI");
+  hud.SetActive(false);
+  auto& gui = hud.AddComponent<GUI::Game::GameGUISystem>();
+  gui.Main.TextPoints = Object("TextPoints").AddComponent<engine::Text>();
+  gui.Main.TextPoints->text = "0";
+  hud.SetActive(true);
   Level11Spawner& rain = Rain({0, 0, 0, 0});
   rain.FrameCountMod = 30;
   Player::PlayerController& ball = Ball({0, 0.5f, 0}, true);
@@ -112,6 +121,7 @@ TEST_F(GemRainTest, EveryGemTheCollectorTouchesIsAPoint) {
   for (std::int32_t i = 0; i < rain.currentIndex(); ++i) caught += rain.cachedObjects()[static_cast<std::size_t>(i)]->activeSelf() ? 0 : 1;
   EXPECT_GE(caught, 2);
   EXPECT_EQ(manager.Points, caught);
+  EXPECT_EQ(gui.Main.TextPoints->text, std::to_string(caught));
   EXPECT_EQ(ballPoints, 0);
 }
 

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,29 @@ TEST_F(TeleporterGridTest, TheSameSeedGivesTheSameLinksAndColoursAnotherSeedOthe
   EXPECT_EQ(first.colours, again.colours);
   EXPECT_NE(first.links, other.links);
   EXPECT_NE(first.colours, other.colours);
+}
+
+// Links reach every pad of a grid that is not square, each about as often as the others.
+TEST_F(TeleporterGridTest, LinksSpreadOverEveryRowAndColumn) {
+  constexpr int kColumns = 7, kRows = 3, kSeeds = 20;
+  std::vector<int> arrivals(kColumns * kRows, 0);
+  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    StartWithSeed(seed);
+    Level12Spawner& grid = Grid(kColumns, kRows);
+    for (auto& row : grid.Teleporters)
+      for (auto& pad : row) {
+        ASSERT_TRUE(pad->Destination);
+        const engine::Vec3 to = pad->Destination->transform().position();
+        const int column = static_cast<int>(std::lround(to.x / 2.5f)), r = static_cast<int>(std::lround(to.z / 2.5f));
+        ASSERT_TRUE(column >= 0 && column < kColumns && r >= 0 && r < kRows) << column << ", " << r;
+        ++arrivals[static_cast<std::size_t>(r * kColumns + column)];
+      }
+  }
+  // 420 links over 21 pads: about 20 each.
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    EXPECT_GE(arrivals[static_cast<std::size_t>(i)], 5) << "row " << i / kColumns << ", column " << i % kColumns;
+    EXPECT_LE(arrivals[static_cast<std::size_t>(i)], 45) << "row " << i / kColumns << ", column " << i % kColumns;
+  }
 }
 
 TEST_F(TeleporterGridTest, GridsOfFewerThanTwoPadsStayUnlinked) {
