@@ -28,9 +28,10 @@ describe('the command line from the address', () => {
 });
 
 test('the menu draws its first frame and a click on Play opens the level select', async () => {
-  const r = await run(session, ['--frames=240'], {
+  const r = await run(session, ['--frames=360', '--fixed-dt=0.0166667'], {
     during: async (page) => {
-      await page.waitForFunction('window.Module.ferroluneFrames > 30', { polling: 50 });
+      // Two seconds of the game's time: the menu has slid in.
+      await page.waitForFunction('window.Module.ferroluneFrames > 120', { polling: 50 });
       await page.mouse.click(640, 510);
     },
   });
@@ -41,10 +42,10 @@ test('the menu draws its first frame and a click on Play opens the level select'
 });
 
 test('a tap on Play opens the level select on a phone held sideways', async () => {
-  const r = await run(session, ['--frames=240'], {
+  const r = await run(session, ['--frames=360', '--fixed-dt=0.0166667'], {
     viewport: { width: 844, height: 390 }, touch: true,
     during: async (page) => {
-      await page.waitForFunction('window.Module.ferroluneFrames > 30', { polling: 50 });
+      await page.waitForFunction('window.Module.ferroluneFrames > 120', { polling: 50 });
       await page.touchscreen.tap(422, 264);
     },
   });
@@ -54,7 +55,7 @@ test('a tap on Play opens the level select on a phone held sideways', async () =
 });
 
 test('held ArrowUp rolls the ball into Level 1\'s first gems', async () => {
-  const r = await run(session, ['--level=1', '--frames=420'], {
+  const r = await run(session, ['--level=1', '--frames=420', '--fixed-dt=0.0166667'], {
     during: async (page) => {
       await page.waitForFunction('window.Module.ferroluneFrames > 60', { polling: 50 });
       await page.keyboard.down('ArrowUp');
