@@ -2,6 +2,7 @@
 // The save file "save.dat" in the persistent data folder: read, write, create and delete.
 // There is no cache: every reader loads a fresh record, changes it and saves it whole.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,6 +38,13 @@ class SaveSystem {
   static void DeleteSave();
   // Creates an empty file when none exists.
   static void CheckFile();
+
+  // The largest save file the build can produce (its scenes and skins at their widest), and
+  // so the most Load reads; above the ceiling, more than any build may need.
+  static std::size_t MaxSaveBytes();
+  static std::size_t MaxSaveBytes(std::size_t scenes, std::size_t skins);
+  // Throws ContentError naming build.json when its scenes would need a save above the ceiling.
+  static void CheckBuildFits();
 
   // A new record: one locked entry per scene of the build except entry 1, one skin entry per
   // skin of "PlayerSkins", only skin 0 owned, every counter 0. Also what the menu runs on when
