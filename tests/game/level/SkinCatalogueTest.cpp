@@ -63,7 +63,7 @@ TEST_F(SkinCatalogueTest, ACostBelowZeroIsRefusedNamingTheFileAndField) {
   savetest::WriteFile(Skins() / "01.skin", R"({ "Name": "Skin 01", "Cost": -1 })");
   Restart();
   try {
-    Player::LoadSkins();
+    Player::LoadSkin(1);
     FAIL() << "a skin that costs -1 loaded";
   } catch (const engine::ContentError& e) {
     EXPECT_EQ(e.file(), "resources/PlayerSkins/01.skin");
