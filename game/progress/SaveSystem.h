@@ -18,16 +18,17 @@ class SaveSystem {
 
   // The record in the file; none when there is no file or it cannot be turned into a record.
   // A skin index outside the skins reads as skin 0 and a negative best time as none, so the
-  // next save repairs them. A file that cannot be read (no permission, an I/O error, not a
-  // regular file) is left alone and saving stays off for the run, said once on stderr.
+  // next save repairs them (a skin is said once on stderr). A file that cannot be read (no
+  // permission, an I/O error, not a regular file, a symbolic link) is left alone and saving
+  // stays off for the run, said once on stderr.
   // Throws only when the key setting is broken (SimpleEncryption::Key).
   static std::optional<SaveData> Load();
   // Adds `points` to TotalPoints and the running time since the last save of this run to
   // TotalTime, then replaces the file through a temporary file, so a failed write leaves the
-  // old file. Throws std::runtime_error when the file cannot be written (std::invalid_argument
-  // for a time that is not a finite number), also while saving is off (see Load); then
-  // neither the record nor the file changes,
-  // and the time not yet written stays for the next save.
+  // old file. Throws std::runtime_error when the file cannot be written or would be larger
+  // than MaxSaveBytes (said once a run on stderr), and while saving is off (see Load);
+  // std::invalid_argument for a time that is not a finite number. Then neither the record nor
+  // the file changes, and the time not yet written stays for the next save.
   static void Save(SaveData& saveData, std::int32_t points);
   // Makes sure a readable file exists. An unreadable file is first kept, never over an
   // earlier one, as "save.dat.bad", "save.dat.bad.1", … (one line on stderr says where);
