@@ -19,8 +19,6 @@ class GameWin : public GUIBase, public IReturnable {
  public:
   static constexpr float TIME_SCALE = 0.1f;
   static constexpr float REVEAL_STEP = 0.03f;
-  // The last line of the result when the win could not be written to the save.
-  static constexpr const char* NOT_SAVED_TEXT = "Progress could not be saved";
 
   engine::Ref<engine::Text> TextTopPanel;
   engine::Ref<engine::Text> TextMiddlePanel;

@@ -49,6 +49,15 @@ bool TrySave(System::SaveData& save) {
   }
 }
 
+// Said where the player looks, with the refusal tone; the line on stderr comes from the save.
+void ShowNotSaved() {
+  MenuSystem& menu = *MenuSystem::Instance;
+  menu.PlaySound(MenuSystem::SOUND_REFUSE);
+  ConfirmationDialog& dialog = *ConfirmationDialog::Instance;
+  if (menu.CurrentActiveWindow == MenuSystem::Window::ConfirmationDialog) dialog.HideDialog();
+  dialog.ShowDialog(System::SaveSystem::NOT_SAVED_TEXT, {{[] { ConfirmationDialog::Instance->HideDialog(); }, Palette::CANCEL, "OK"}});
+}
+
 }  // namespace
 
 void MenuShop::Initialize() {
@@ -198,7 +207,10 @@ void MenuShop::OnItemClicked(const MenuShopItem& item) {
   if (save.CurrentActiveSkin == item.Index) return;
   if (Owns(save, item.Index)) {
     save.CurrentActiveSkin = item.Index;
-    if (TrySave(save)) RefreshShopItems(save);
+    if (TrySave(save))
+      RefreshShopItems(save);
+    else
+      ShowNotSaved();
     return;
   }
   const Player::PlayerSkin& skin = *item.Object;
@@ -216,7 +228,7 @@ void MenuShop::OnItemClicked(const MenuShopItem& item) {
 }
 
 // A skin bought is worn at once. When the save cannot be written nothing changes and the
-// purchase is refused.
+// purchase is refused, said in the dialog.
 void MenuShop::Buy(System::SaveData save, std::int32_t index, const Player::PlayerSkin& skin) {
   // Wide enough for any balance and cost; a cost below 0 never raises the balance.
   const std::int64_t points = std::max(save.Points, 0);
@@ -229,8 +241,7 @@ void MenuShop::Buy(System::SaveData save, std::int32_t index, const Player::Play
 
   MenuSystem& menu = *MenuSystem::Instance;
   if (!TrySave(save)) {
-    menu.PlaySound(MenuSystem::SOUND_REFUSE);
-    ConfirmationDialog::Instance->HideDialog();
+    ShowNotSaved();
     return;
   }
   SetPoints(balance);

@@ -41,6 +41,7 @@ void LoadingSystem::Awake() {
     engine::Destroy(gameObject());
   } else {
     Instance = this;
+    CurrentScene = 0;  // a new run starts in the menu scene, whatever an earlier engine ran
   }
   engine::DontDestroyOnLoad(gameObject());
   Loading.Initialize();

@@ -16,6 +16,9 @@ class SaveSystem {
  public:
   SaveSystem() = delete;
 
+  // What the player is shown where a change could not be written.
+  static constexpr const char* NOT_SAVED_TEXT = "Progress could not be saved";
+
   // The record in the file; none when there is no file or it cannot be turned into a record.
   // A skin index outside the skins reads as skin 0 and a negative best time as none, so the
   // next save repairs them (a skin is said once on stderr). A file that cannot be read (no
