@@ -207,6 +207,7 @@ void MenuShop::OnItemClicked(const MenuShopItem& item) {
   if (save.CurrentActiveSkin == item.Index) return;
   if (Owns(save, item.Index)) {
     save.CurrentActiveSkin = item.Index;
+    // A change that cannot be kept is refused, as a purchase is, and said in the dialog.
     if (TrySave(save))
       RefreshShopItems(save);
     else
