@@ -16,6 +16,7 @@
 #include "engine/render/RenderModule.h"
 #include "game/GameTypes.h"
 #include "game/progress/LoadingSystem.h"
+#include "game/progress/SaveSystem.h"
 #include "game/progress/SimpleEncryption.h"
 
 namespace app {
@@ -97,6 +98,7 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
   if (!options.report.empty() && options.frames)
     stats_.Reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(*options.frames, 0, kMostFramesReserved)));
   Game::RegisterGameTypes(*engine_);
+  System::SaveSystem::CheckBuildFits();
   if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_, AutopilotStyleFor(options));
   engine_->scenes().LoadScene(0);
 }
@@ -147,9 +149,12 @@ int GameRun::Finish() {
     std::fprintf(stderr, "ferrolune: %s\n", error_.c_str());
     return errorStatus_;
   }
-  if (!options_.screenshot.empty() && !runtime_.render->SaveScreenshot(options_.screenshot)) {
-    std::fprintf(stderr, "ferrolune: no screenshot: %s\n",
-                 runtime_.render->IsNull() ? "nothing was drawn (no GL context)" : options_.screenshot.c_str());
+  std::string problem;
+  if (!options_.screenshot.empty() && !runtime_.render->SaveScreenshot(options_.screenshot, &problem)) {
+    if (runtime_.render->IsNull())
+      std::fprintf(stderr, "ferrolune: no screenshot: nothing was drawn (no GL context)\n");
+    else
+      std::fprintf(stderr, "ferrolune: no screenshot: %s: %s\n", options_.screenshot.c_str(), problem.c_str());
     return 1;
   }
   if (!options_.report.empty() &&

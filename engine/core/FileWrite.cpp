@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,12 +36,14 @@ int CreateTemp(const std::filesystem::path& temp) {
   return fd;
 }
 
-bool WriteAll(int fd, const std::string& contents) {
+template <class Refused>
+bool WriteAll(int fd, const std::string& contents, Refused refused) {
   std::size_t done = 0;
   for (int index = 0; done < contents.size(); ++index) {
-    if (Fails(WriteStep::Write, index)) return false;
+    if (refused(WriteStep::Write, index)) return false;
     const ssize_t n = ::write(fd, contents.data() + done, std::min(kWriteChunk, contents.size() - done));
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
@@ -57,21 +61,38 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 void SetWriteFaultForTesting(WriteFault fault) { Fault() = std::move(fault); }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& contents) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-  const std::filesystem::path temp = path.string() + ".tmp";
-  if (Fails(WriteStep::Open)) return false;
-  const int fd = CreateTemp(temp);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, contents);
-  ok = ok && !Fails(WriteStep::Flush) && ::fsync(fd) == 0;
-  const bool closeFails = Fails(WriteStep::Close);
-  const bool closed = ::close(fd) == 0 && !closeFails;
-  ok = ok && closed && !Fails(WriteStep::Rename) && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& contents, std::string* problem) {
+  const auto fail = [problem](std::string why) {
+    if (problem) *problem = std::move(why);
     return false;
+  };
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return fail(S_ISLNK(st.st_mode) ? "a symbolic link, never written through" : "not a regular file");
+  const std::filesystem::path temp = path.string() + ".tmp";
+  // A step refused by a test reads like a full disk.
+  const auto refused = [](WriteStep step, int index = 0) {
+    if (!Fails(step, index)) return false;
+    errno = ENOSPC;
+    return true;
+  };
+  if (refused(WriteStep::Open)) return fail(std::strerror(errno));
+  const int fd = CreateTemp(temp);
+  if (fd < 0) return fail(std::strerror(errno));
+  int error = 0;
+  bool ok = WriteAll(fd, contents, refused);
+  if (!ok) error = errno;
+  ok = ok && !refused(WriteStep::Flush) && ::fsync(fd) == 0;
+  if (!ok && !error) error = errno;
+  const bool closeFails = refused(WriteStep::Close);
+  const bool closed = ::close(fd) == 0 && !closeFails;
+  if (ok && !closed) error = errno;
+  ok = ok && closed;
+  ok = ok && !refused(WriteStep::Rename) && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    if (!error) error = errno;
+    ::unlink(temp.c_str());
+    return fail(std::strerror(error ? error : EIO));
   }
   SyncFolder(path.parent_path());
 #ifdef __EMSCRIPTEN__

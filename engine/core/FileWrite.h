@@ -9,8 +9,9 @@
 namespace engine {
 
 // False when the file could not be written: the folder is missing, the file exists and is not
-// a regular file (a link, a device, a folder), or a step failed. The old file stays.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& contents);
+// a regular file (a link, a device, a folder), or a step failed. The old file stays, and
+// `problem`, when given, says why in a few words ("a symbolic link", "No space left on device").
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& contents, std::string* problem = nullptr);
 
 // For fault-injection tests: called before each step of a write; a step whose call returns
 // true fails as if the system had refused it. `index` counts the write calls of one file.

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
@@ -40,8 +41,12 @@ World::World() = default;
 World::~World() { Clear(); }
 
 void World::ReportHookError(const Component& c, const char* hook, const std::exception& e) {
-  const std::string line = fmt::format("error in {}.{} on \"{}\": {}", c.TypeName().empty() ? "component" : c.TypeName(),
-                                       hook, c.gameObject().name(), e.what());
+  // Broken content is the file's fault, not the routine's that came upon it.
+  const auto* content = dynamic_cast<const ContentError*>(&e);
+  const std::string line = content && !content->file().empty()
+                               ? std::string(e.what())
+                               : fmt::format("error in {}.{} on \"{}\": {}", c.TypeName().empty() ? "component" : c.TypeName(),
+                                             hook, c.gameObject().name(), e.what());
   World* world = c.gameObject().world_;
   if (!world) {
     std::fprintf(stderr, "%s\n", line.c_str());

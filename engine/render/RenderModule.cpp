@@ -114,14 +114,16 @@ void RenderModule::WriteRequestedScreenshot() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   // Never overwrite an earlier screenshot of the same second.
+  // A name taken by anything, a dangling link included, is passed over.
   std::filesystem::path file = dir / (std::string(stamp) + ".png");
-  for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && n < 1000; ++n)
     file = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
-  if (SaveScreenshot(file)) {
+  std::string problem;
+  if (SaveScreenshot(file, &problem)) {
     std::fprintf(stderr, "screenshot: %s\n", file.string().c_str());
     ScreenshotSaved.Invoke(file);
   } else {
-    std::fprintf(stderr, "screenshot: could not write %s\n", file.string().c_str());
+    std::fprintf(stderr, "screenshot: could not write %s: %s\n", file.string().c_str(), problem.c_str());
   }
 }
 
@@ -143,9 +145,10 @@ std::shared_ptr<Texture> RenderModule::CaptureFrame() {
   return std::make_shared<Texture>(w, h, std::move(rgba));
 }
 
-bool RenderModule::SaveScreenshot(const std::filesystem::path& file) {
+bool RenderModule::SaveScreenshot(const std::filesystem::path& file, std::string* problem) {
   auto frame = CaptureFrame();
-  return frame && frame->WritePng(file);
+  if (!frame && problem) *problem = "no frame was drawn";
+  return frame && frame->WritePng(file, problem);
 }
 
 RenderModule& CreateRenderer(Engine& engine, Window* window) {

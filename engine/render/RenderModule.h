@@ -47,8 +47,8 @@ class RenderModule : public EngineModule {
   void RemoveOverlayPainter(Subscription id) { painters_.Unsubscribe(id); }
 
   // Writes a PNG of the last presented frame; false when there is none (null renderer)
-  // or the file cannot be written.
-  bool SaveScreenshot(const std::filesystem::path& file);
+  // or the file cannot be written (a link is never written through; `problem` says why).
+  bool SaveScreenshot(const std::filesystem::path& file, std::string* problem = nullptr);
   // The last presented frame as a texture (RGBA8, bottom row first); null when there is none.
   std::shared_ptr<Texture> CaptureFrame();
   // Renders one camera now into its target (Camera::Render()).

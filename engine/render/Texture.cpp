@@ -12,6 +12,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLSetup.h"
 
@@ -114,10 +115,17 @@ void Texture::Resize(int width, int height) {
   dirty_ = true;
 }
 
-bool Texture::WritePng(const std::filesystem::path& file) const {
+bool Texture::WritePng(const std::filesystem::path& file, std::string* problem) const {
   if (pixels_.empty()) return false;
+  // Encoded in memory, then written as the save is: never through a link, never half a file.
+  std::string png;
+  const auto append = [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size)); };
   stbi_flip_vertically_on_write(1);
-  return stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+  if (stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4) == 0) {
+    if (problem) *problem = "the image could not be encoded";
+    return false;
+  }
+  return WriteFileAtomically(file, png, problem);
 }
 
 bool Texture::ReadPixels(const Rect& source, int destX, int destY) {

@@ -48,7 +48,8 @@ class Texture {
   void Resize(int width, int height);
   // Uploads the CPU pixels on the next draw.
   void Apply() { dirty_ = true; }
-  bool WritePng(const std::filesystem::path& file) const;
+  // A PNG replacing the file whole, never written through a link; `problem` says why not.
+  bool WritePng(const std::filesystem::path& file, std::string* problem = nullptr) const;
   // Copies a rectangle of the active render texture (RenderTexture::active) into these
   // pixels at (destX, destY); call Apply afterwards to use it for drawing. False when no
   // render texture is active or nothing could be read.

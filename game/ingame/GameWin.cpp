@@ -11,6 +11,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
+#include "game/progress/SaveSystem.h"
 #include "game/progress/SceneSystem.h"
 
 namespace GUI::Game {
@@ -92,6 +93,7 @@ void GameWin::DisplayWin() {
 
   engine::Ref<engine::Text> label = TextMiddlePanel;
   label->text = ResultText(manager.Points, runTime);
+  if (!manager.ProgressSaved) label->text += std::string(System::SaveSystem::NOT_SAVED_TEXT) + "\n";
   auto reveal = std::make_shared<Reveal>();
   reveal->maxCharacters = CodePoints(label->text);
   label->maxVisibleCharacters = 0;

@@ -24,6 +24,7 @@
 #include "game/level/CameraController.h"
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
+#include "game/level/SkinCatalogue.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveRecord.h"
@@ -77,6 +78,7 @@ void GameManager::PlayMusic() {
 
 void GameManager::ResetData() {
   Points = 0;
+  ProgressSaved = true;
   StartTime = engine::Time::Now();
 
   engine::GameObject* start = engine::FindWithTag("Start");
@@ -102,10 +104,10 @@ void GameManager::ResetData() {
   player.OnReceivePoint += [this](std::int32_t points) { OnReceivePoint(points); };
 
   const SaveData data = LoadOrRecreate();
-  const std::string number = std::to_string(data.CurrentActiveSkin);
-  const std::string skinName = number.size() == 1 ? fmt::format("0{}", number) : number;
-  const auto skin = engine::Engine::Current().resources().LoadResource<Player::PlayerSkin>("PlayerSkins/" + skinName);
-  if (!skin) throw engine::ContentError("no skin \"PlayerSkins/" + skinName + "\"");
+  // The record read was repaired to a skin the folder holds; skin 0 covers one made in memory.
+  auto skin = Player::LoadSkin(static_cast<std::size_t>(std::max(data.CurrentActiveSkin, 0)));
+  if (!skin) skin = Player::LoadSkin(0);
+  if (!skin) throw engine::ContentError("resources/PlayerSkins", "", "", "the folder holds no .skin file");
 
   if (PlayerDeadMaterialCoroutine) PlayerDeadMaterialCoroutine->Stop();
   DissolveMaterial->SetFloat(Dissolve(), kCovered);
@@ -189,10 +191,12 @@ LevelData GameManager::SaveLevelData() {
   data.Points = SaturatingAdd(data.Points, manager.Points);
   if (LoadingSystem::Instance->CanLoadNextLevel()) EntryAt(data, scene + 1).Unlocked = true;
   ServiceContainer::Instance->IncreaseAd(data);
+  // The old file stays and Save has said why; the run is still won on screen, but not as kept.
   try {
     SaveSystem::Save(data, manager.Points);
+    manager.ProgressSaved = true;
   } catch (const std::exception&) {
-    // The old file stays; the run is still won on screen.
+    manager.ProgressSaved = false;
   }
   return result;
 }

@@ -49,6 +49,8 @@ class GameManager : public engine::Behaviour {
   engine::DateTime StartTime;
   engine::DateTime FinishTime;
   std::int32_t Points = 0;
+  // Whether the last win was written to the save; the win window says so when it was not.
+  bool ProgressSaved = true;
   std::shared_ptr<engine::Prefab> GameGUIPrefab;
   std::shared_ptr<engine::Prefab> Player;
   std::shared_ptr<engine::Prefab> Camera;

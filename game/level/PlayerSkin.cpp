@@ -24,6 +24,8 @@ void RegisterPlayerSkinLoader(engine::Engine& engine) {
         context.resources = &resources;
         auto skin = std::make_shared<PlayerSkin>();
         engine::Codec<PlayerSkin>::Read(engine::ReadJsonFile(file, assetPath), *skin, context);
+        // A price below 0 would pay the buyer, or empty a full balance as it wraps.
+        if (skin->Cost < 0) throw engine::ContentError(assetPath, "", "Cost", "a skin cannot cost less than 0 points");
         if (!skin->Material) context.Fail("a skin needs a Material");
         return skin;
       });

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/level/PlayerSkin.h"
+#include "game/level/SkinCatalogue.h"
 #include "game/menu/ConfirmationDialog.h"
 #include "game/menu/MenuPalette.h"
 #include "game/menu/MenuShopItem.h"
@@ -46,6 +47,15 @@ bool TrySave(System::SaveData& save) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// Said where the player looks, with the refusal tone; the line on stderr comes from the save.
+void ShowNotSaved() {
+  MenuSystem& menu = *MenuSystem::Instance;
+  menu.PlaySound(MenuSystem::SOUND_REFUSE);
+  ConfirmationDialog& dialog = *ConfirmationDialog::Instance;
+  if (menu.CurrentActiveWindow == MenuSystem::Window::ConfirmationDialog) dialog.HideDialog();
+  dialog.ShowDialog(System::SaveSystem::NOT_SAVED_TEXT, {{[] { ConfirmationDialog::Instance->HideDialog(); }, Palette::CANCEL, "OK"}});
 }
 
 }  // namespace
@@ -86,7 +96,7 @@ engine::GameObject& MenuShop::CreateLight(const engine::Vec3& rot, float intensi
 }
 
 void MenuShop::CreateShopItems() {
-  const auto skins = engine::Engine::Current().resources().LoadAll<Player::PlayerSkin>("PlayerSkins");
+  const auto skins = Player::LoadSkins();
   for (std::size_t i = 0; i < skins.size(); ++i) {
     engine::GameObject& panel = CreateItemPanel(skins[i], static_cast<std::int32_t>(i));
     _pendingPreviews.push_back({skins[i], panel.GetComponentInChildren<engine::RawImage>(true)});
@@ -197,9 +207,11 @@ void MenuShop::OnItemClicked(const MenuShopItem& item) {
   if (save.CurrentActiveSkin == item.Index) return;
   if (Owns(save, item.Index)) {
     save.CurrentActiveSkin = item.Index;
-    // A change that cannot be kept is refused, as a purchase is.
-    if (TrySave(save)) RefreshShopItems(save);
-    else menu.PlaySound(MenuSystem::SOUND_REFUSE);
+    // A change that cannot be kept is refused, as a purchase is, and said in the dialog.
+    if (TrySave(save))
+      RefreshShopItems(save);
+    else
+      ShowNotSaved();
     return;
   }
   const Player::PlayerSkin& skin = *item.Object;
@@ -217,9 +229,11 @@ void MenuShop::OnItemClicked(const MenuShopItem& item) {
 }
 
 // A skin bought is worn at once. When the save cannot be written nothing changes and the
-// purchase is refused.
+// purchase is refused, said in the dialog.
 void MenuShop::Buy(System::SaveData save, std::int32_t index, const Player::PlayerSkin& skin) {
-  const std::int32_t balance = std::clamp(save.Points - skin.Cost, 0, std::max(save.Points, 0));
+  // Wide enough for any balance and cost; a cost below 0 never raises the balance.
+  const std::int64_t points = std::max(save.Points, 0);
+  const auto balance = static_cast<std::int32_t>(std::clamp<std::int64_t>(points - skin.Cost, 0, points));
   save.Points = balance;
   save.CurrentActiveSkin = index;
   if (static_cast<std::size_t>(index) >= save.SkinUnlockedArray.size())
@@ -228,8 +242,7 @@ void MenuShop::Buy(System::SaveData save, std::int32_t index, const Player::Play
 
   MenuSystem& menu = *MenuSystem::Instance;
   if (!TrySave(save)) {
-    menu.PlaySound(MenuSystem::SOUND_REFUSE);
-    ConfirmationDialog::Instance->HideDialog();
+    ShowNotSaved();
     return;
   }
   SetPoints(balance);

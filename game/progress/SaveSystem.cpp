@@ -1,20 +1,27 @@
 #include "game/progress/SaveSystem.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
+#include "game/level/SkinCatalogue.h"
 #include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveDataText.h"
 #include "game/progress/SaveFormatError.h"
@@ -26,19 +33,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The skins are the ".skin" assets of resources/PlayerSkins (see Player::PlayerSkin); counting
-// the files gives the length without loading every skin and its material.
-std::size_t SkinCount() {
-  const fs::path folder = engine::Application::assetsPath() / "resources" / "PlayerSkins";
-  std::size_t count = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".skin") ++count;
-  return count;
-}
+// The largest record text of one entry, written at its widest: a level is
+//         {
+//             "Unlocked": false,
+//             "Points": -2147483648,
+//             "Time": -1.7976931348623157e+308
+//         },
+// 132 bytes; a skin is 15 ("        false,\n"); the rest of the record under 400.
+constexpr std::size_t kLevelTextBytes = 160;
+constexpr std::size_t kSkinTextBytes = 16;
+constexpr std::size_t kRecordTextBytes = 1024;
+// Saves of up to this much are read whatever the build, so one written by a build with a few
+// more scenes or skins still reads.
+constexpr std::size_t kLeastSaveLimit = 1u << 20;
+// The most a save may grow to; a build that needs more is refused.
+constexpr std::size_t kSaveCeilingBytes = 16u << 20;
 
-// A save that does not fit here was not written by the game.
-constexpr std::size_t kMaxSaveBytes = 1u << 20;
 // Kept copies tried before giving up: "save.dat.bad", "save.dat.bad.1", … "save.dat.bad.999".
 constexpr int kMaxKeptCopies = 1000;
 
@@ -80,15 +90,30 @@ fs::path KeepUnreadable(const fs::path& path, const fs::path& bad) {
   throw std::runtime_error("save file " + path.string() + ": the unreadable save could not be moved aside");
 }
 
-// Records from older or damaged saves that would stop a level: a skin outside the record's
-// skins becomes skin 0 (a record without skins says nothing about them), a negative best time
-// no time at all. Written back at the next save.
-void Repair(SaveData& data) {
-  const std::size_t skins = data.SkinUnlockedArray.size();
-  if (data.CurrentActiveSkin < 0 || (skins > 0 && static_cast<std::size_t>(data.CurrentActiveSkin) >= skins))
+// Records from older or damaged saves that would stop a level: a skin the folder does not hold,
+// or outside the record's skins (a record without skins says nothing about them), becomes skin
+// 0, said once; a negative best time becomes no time at all. Written back at the next save.
+void Repair(SaveData& data, const fs::path& path) {
+  const std::size_t held = Player::SkinCount();
+  const std::size_t owned = data.SkinUnlockedArray.size();
+  const auto skin = static_cast<std::size_t>(data.CurrentActiveSkin);
+  if (data.CurrentActiveSkin < 0 || (held > 0 && skin >= held) || (owned > 0 && skin >= owned)) {
+    static std::set<std::pair<fs::path, std::int32_t>> said;
+    if (said.insert({path, data.CurrentActiveSkin}).second)
+      std::fprintf(stderr,
+                   "ferrolune: save file %s: CurrentActiveSkin %d names no skin (resources/PlayerSkins holds %zu); the ball "
+                   "wears skin 0, kept at the next save\n",
+                   path.c_str(), data.CurrentActiveSkin, held);
     data.CurrentActiveSkin = 0;
+  }
   for (LevelData& level : data.LevelDataArray)
     if (level.Time < 0) level.Time = 0;
+}
+
+// A line said once a run: the same failure at every later save says nothing new.
+void SayOnce(const std::string& line) {
+  static std::set<std::string> said;
+  if (said.insert(line).second) std::fprintf(stderr, "ferrolune: %s\n", line.c_str());
 }
 
 }  // namespace
@@ -112,14 +137,41 @@ fs::path SaveSystem::BadPath() {
   return folder.empty() ? fs::path() : folder / "save.dat.bad";
 }
 
+std::size_t SaveSystem::MaxSaveBytes(std::size_t scenes, std::size_t skins) {
+  // Record text, twice as many UTF-16 bytes, a padding block, Base64's four for three.
+  const double text = kRecordTextBytes + static_cast<double>(scenes) * kLevelTextBytes + static_cast<double>(skins) * kSkinTextBytes;
+  const double file = 4 * std::ceil((2 * text + 8) / 3);
+  return file > static_cast<double>(kSaveCeilingBytes) ? kSaveCeilingBytes + 1
+                                                         : std::max(kLeastSaveLimit, static_cast<std::size_t>(file));
+}
+
+std::size_t SaveSystem::MaxSaveBytes() {
+  return MaxSaveBytes(static_cast<std::size_t>(engine::Engine::Current().scenes().sceneCountInBuildSettings()),
+                      Player::SkinCount());
+}
+
+void SaveSystem::CheckBuildFits() {
+  const auto scenes = static_cast<std::size_t>(engine::Engine::Current().scenes().sceneCountInBuildSettings());
+  if (MaxSaveBytes(scenes, Player::SkinCount()) <= kSaveCeilingBytes) return;
+  throw engine::ContentError("build.json", "", "scenes",
+                             std::to_string(scenes) + " scenes are more than a save file can hold (" +
+                                 std::to_string(kSaveCeilingBytes >> 20) + " MB)");
+}
+
 std::optional<SaveData> SaveSystem::Load() {
   const fs::path path = Path();
   std::error_code ec;
-  if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+  const fs::file_status status = path.empty() ? fs::file_status() : fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return std::nullopt;
   SimpleEncryption::Key();  // a broken key setting is not a broken file
+  // A link is never written through, so its record is not taken up either: the win would be lost.
+  if (fs::is_symlink(status)) {
+    Block(path, "save file " + path.string() + ": not a regular file (a symbolic link)");
+    return std::nullopt;
+  }
   std::string content;
   try {
-    content = engine::ReadRegularFile(path, kMaxSaveBytes);
+    content = engine::ReadRegularFile(path, MaxSaveBytes());
   } catch (const engine::FileReadError& e) {
     using Kind = engine::FileReadError::Kind;
     if (e.kind() == Kind::Missing) return std::nullopt;
@@ -129,7 +181,7 @@ std::optional<SaveData> SaveSystem::Load() {
   }
   try {
     SaveData data = ReadSaveDataText(SimpleEncryption::Decrypt(content));
-    Repair(data);
+    Repair(data, path);
     return data;
   } catch (const SaveFormatError&) {
     return std::nullopt;
@@ -150,10 +202,21 @@ void SaveSystem::Save(SaveData& saveData, std::int32_t points) {
   record.TotalTime += static_cast<float>(accounted ? now - _lastSaveTime : now);
 
   const std::string content = SimpleEncryption::Crypt(WriteSaveDataText(record));
+  // Never a file that the next start would refuse as unreadable.
+  if (content.size() > MaxSaveBytes()) {
+    const std::string line = "save file " + path.string() + ": the record (" + std::to_string(content.size()) +
+                             " bytes) is larger than a save may be; progress could not be saved";
+    SayOnce(line);
+    throw std::runtime_error(line);
+  }
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  if (!engine::WriteFileAtomically(path, content))
-    throw std::runtime_error("save file: could not write " + path.string());
+  std::string problem;
+  if (!engine::WriteFileAtomically(path, content, &problem)) {
+    const std::string line = "save file " + path.string() + ": could not be written (" + problem + "); progress could not be saved";
+    SayOnce(line);
+    throw std::runtime_error(line);
+  }
   saveData = std::move(record);
   _lastSaveTime = now;
 }
@@ -170,9 +233,18 @@ void SaveSystem::RecreateData() {
     throw;
   }
   if (!kept.empty()) std::fprintf(stderr, "ferrolune: the unreadable save file was kept as %s\n", kept.c_str());
+  std::error_code ec;
+  const bool created = !fs::exists(fs::symlink_status(path, ec));
   CheckFile();
   SaveData record = CreateDefaultData();
-  Save(record, 0);
+  try {
+    Save(record, 0);
+  } catch (const std::runtime_error&) {
+    // The empty file made above is no save of the player's: not left to be kept as one.
+    if (created && fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) == 0 && !ec)
+      fs::remove(path, ec);
+    throw;
+  }
 }
 
 void SaveSystem::DeleteSave() {
@@ -199,7 +271,7 @@ SaveData SaveSystem::CreateDefaultData() {
   const int scenes = engine::Engine::Current().scenes().sceneCountInBuildSettings();
   record.LevelDataArray.resize(static_cast<std::size_t>(scenes));
   if (record.LevelDataArray.size() > 1) record.LevelDataArray[1].Unlocked = true;
-  record.SkinUnlockedArray.resize(SkinCount(), false);
+  record.SkinUnlockedArray.resize(Player::SkinCount(), false);
   if (!record.SkinUnlockedArray.empty()) record.SkinUnlockedArray[0] = true;
   return record;
 }

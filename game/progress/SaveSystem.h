@@ -2,6 +2,7 @@
 // The save file "save.dat" in the persistent data folder: read, write, create and delete.
 // There is no cache: every reader loads a fresh record, changes it and saves it whole.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,18 +16,22 @@ class SaveSystem {
  public:
   SaveSystem() = delete;
 
+  // What the player is shown where a change could not be written.
+  static constexpr const char* NOT_SAVED_TEXT = "Progress could not be saved";
+
   // The record in the file; none when there is no file or it cannot be turned into a record.
   // A skin index outside the skins reads as skin 0 and a negative best time as none, so the
-  // next save repairs them. A file that cannot be read (no permission, an I/O error, not a
-  // regular file) is left alone and saving stays off for the run, said once on stderr.
+  // next save repairs them (a skin is said once on stderr). A file that cannot be read (no
+  // permission, an I/O error, not a regular file, a symbolic link) is left alone and saving
+  // stays off for the run, said once on stderr.
   // Throws only when the key setting is broken (SimpleEncryption::Key).
   static std::optional<SaveData> Load();
   // Adds `points` to TotalPoints and the running time since the last save of this run to
   // TotalTime, then replaces the file through a temporary file, so a failed write leaves the
-  // old file. Throws std::runtime_error when the file cannot be written (std::invalid_argument
-  // for a time that is not a finite number), also while saving is off (see Load); then
-  // neither the record nor the file changes,
-  // and the time not yet written stays for the next save.
+  // old file. Throws std::runtime_error when the file cannot be written or would be larger
+  // than MaxSaveBytes (said once a run on stderr), and while saving is off (see Load);
+  // std::invalid_argument for a time that is not a finite number. Then neither the record nor
+  // the file changes, and the time not yet written stays for the next save.
   static void Save(SaveData& saveData, std::int32_t points);
   // Makes sure a readable file exists. An unreadable file is first kept, never over an
   // earlier one, as "save.dat.bad", "save.dat.bad.1", … (one line on stderr says where);
@@ -37,6 +42,13 @@ class SaveSystem {
   static void DeleteSave();
   // Creates an empty file when none exists.
   static void CheckFile();
+
+  // The largest save file the build can produce (its scenes and skins at their widest), and
+  // so the most Load reads; above the ceiling, more than any build may need.
+  static std::size_t MaxSaveBytes();
+  static std::size_t MaxSaveBytes(std::size_t scenes, std::size_t skins);
+  // Throws ContentError naming build.json when its scenes would need a save above the ceiling.
+  static void CheckBuildFits();
 
   // A new record: one locked entry per scene of the build except entry 1, one skin entry per
   // skin of "PlayerSkins", only skin 0 owned, every counter 0. Also what the menu runs on when

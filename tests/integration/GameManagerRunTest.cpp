@@ -5,10 +5,12 @@
 #include <string>
 
 #include "GameRunFixture.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
 #include "game/level/PlayerSkin.h"
@@ -62,19 +64,30 @@ TEST_F(GameManagerRunTest, TheBallWearsTheSkinOfTheRecord) {
   }
 }
 
-// Skin numbers are written with two digits at least; a skin that is not there stops the run
-// with a line that names it.
-TEST_F(GameManagerRunTest, AMissingSkinStopsTheLevelStartNamingTheAsset) {
-  for (const auto& [skin, asset] : {std::pair{9, "PlayerSkins/09"}, std::pair{12, "PlayerSkins/12"}}) {
-    savetest::WriteFile(data / "save.dat", savetest::EncodeSaveText("{\"CurrentActiveSkin\": " + std::to_string(skin) + "}"));
-    app::Options o = Options();
-    o.level = 1;
-    o.frames = 600;
-    Start(o);
-    EXPECT_FALSE(WaitForBall() && Frames(5));
-    EXPECT_NE(run->error().find(asset), std::string::npos) << run->error();
-    EXPECT_EQ(run->Finish(), 1);
+// A worn skin the folder does not hold: the ball wears skin 0, and the next save keeps that.
+TEST_F(GameManagerRunTest, AWornSkinThatIsNotThereDressesTheBallInSkin0) {
+  for (const int skin : {9, 12}) {
+    StartLevel("{\"CurrentActiveSkin\": " + std::to_string(skin) + "}");
+    ASSERT_TRUE(run->error().empty()) << run->error();
+    auto& look = *Player::PlayerController::Instance->gameObject().GetComponentInChildren<engine::Renderer>();
+    ASSERT_EQ(look.sharedMaterials().size(), 2u);
+    EXPECT_EQ(look.sharedMaterials()[1], run->engine().resources().LoadResource<Player::PlayerSkin>("PlayerSkins/00")->Material);
+    Win(1, 5);
+    EXPECT_EQ(Save().record["CurrentActiveSkin"], 0) << "skin " << skin;
   }
+}
+
+// A win the save cannot keep leaves the old file and says so in the win window.
+TEST_F(GameManagerRunTest, AWinTheSaveCannotKeepIsShownAsNotSaved) {
+  StartLevel("{\"Points\": 5}");
+  const std::string before = savetest::ReadFile(data / "save.dat");
+  engine::SetWriteFaultForTesting([](engine::WriteStep step, int) { return step == engine::WriteStep::Rename; });
+  Win(3, 10);
+  engine::SetWriteFaultForTesting({});
+  EXPECT_FALSE(System::GameManager::Instance->ProgressSaved);
+  EXPECT_EQ(savetest::ReadFile(data / "save.dat"), before);
+  const std::string& text = GUI::Game::GameGUISystem::Instance->Win.TextMiddlePanel->text;
+  EXPECT_TRUE(text.ends_with("\nProgress could not be saved\n")) << text;
 }
 
 // Best points and best time over the attempts; every win adds its points to those to spend.

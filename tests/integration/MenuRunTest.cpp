@@ -3,6 +3,7 @@
 // from the menu into the levels and back.
 
 #include "MenuRunFixture.h"
+#include "engine/core/FileWrite.h"
 
 using namespace menutest;
 
@@ -85,6 +86,29 @@ TEST_F(MenuRunTest, BuyingASkinLowersBothPointLabelsSavesAndDressesTheNextBall) 
   const auto& materials = Player::PlayerController::Instance->gameObject().GetComponentInChildren<engine::Renderer>()->sharedMaterials();
   ASSERT_FALSE(materials.empty());
   EXPECT_EQ(materials.back(), sunny->Material);
+}
+
+// A purchase the save cannot keep changes nothing and says so in the dialog.
+TEST_F(MenuRunTest, APurchaseThatCannotBeSavedSaysSoAndChangesNothing) {
+  WriteSave(Record(100, true));
+  StartMenu();
+  Open("ButtonShop");
+  const std::string before = savetest::ReadFile(data / "save.dat");
+  Press("ShopItem-Sunny");
+  Seconds(0.3);
+  engine::SetWriteFaultForTesting([](engine::WriteStep step, int) { return step == engine::WriteStep::Rename; });
+  Press("Purchase");
+  engine::SetWriteFaultForTesting({});
+  Seconds(0.3);
+  ASSERT_TRUE(DialogShown());
+  EXPECT_EQ(GUI::Menu::ConfirmationDialog::Instance->DialogText->text, "Progress could not be saved");
+  EXPECT_EQ(LastSound(), "sounds/ui_refuse.wav");
+  EXPECT_EQ(TextOf(Menu().Shop.TextPoints), "100");
+  EXPECT_EQ(savetest::ReadFile(data / "save.dat"), before);
+  Press("OK");
+  Seconds(0.3);
+  EXPECT_FALSE(DialogShown());
+  EXPECT_EQ(Menu().CurrentActiveWindow, Window::Shop);
 }
 
 TEST_F(MenuRunTest, ATooExpensiveSkinPulsesThePointsAndChangesNothing) {

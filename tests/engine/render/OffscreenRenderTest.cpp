@@ -1,7 +1,10 @@
 // Pixels of small scenes drawn on the offscreen driver.
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "RenderFixture.h"
 #include "engine/platform/PlatformModule.h"
@@ -346,6 +349,18 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheLastFrame) {
   EXPECT_TRUE(Near(read->GetPixel(5, 5), {0, 0, 1, 1}));
   std::filesystem::remove(file);
   EXPECT_FALSE(render->SaveScreenshot("/nonexistent-folder/shot.png"));
+
+  // A link at the name is never written through: its target keeps what it held.
+  const auto victim = std::filesystem::temp_directory_path() / "ferrolune-render-victim.txt";
+  std::ofstream(victim) << "victim";
+  std::filesystem::create_symlink(victim, file);
+  std::string problem;
+  EXPECT_FALSE(render->SaveScreenshot(file, &problem));
+  EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
+  EXPECT_EQ(std::filesystem::file_size(victim), 6u);
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  std::filesystem::remove(file);
+  std::filesystem::remove(victim);
 }
 
 }  // namespace
@@ -383,6 +398,45 @@ TEST(Screenshots, F12WritesANewPngIntoTheDataFolderEachPress) {
   }
   EXPECT_EQ(pngs, 2) << "a second press in the same second does not overwrite the first";
   std::filesystem::remove_all(dir);
+}
+
+// Dangling links planted at the coming seconds' names lead nowhere: the PNG lands in the data
+// folder under a free name.
+TEST(Screenshots, F12PassesOverALinkAtItsName) {
+  const auto dir = std::filesystem::temp_directory_path() / "ferrolune-render-f12-link";
+  const auto elsewhere = std::filesystem::temp_directory_path() / "ferrolune-render-f12-elsewhere";
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(elsewhere);
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(elsewhere);
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 5; ++t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char name[64];
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &tm);
+    std::filesystem::create_symlink(elsewhere / name, dir / name);
+  }
+  engine::EngineOptions o = FixtureOptions();
+  o.dataDir = dir;
+  engine::Engine e(o);
+  engine::WindowOptions w;
+  w.headless = true;
+  w.width = 32;
+  w.height = 32;
+  auto& render = engine::CreateWindowAndRenderer(e, w);
+  ASSERT_FALSE(render.IsNull());
+  SDL_Event f12{};
+  f12.type = SDL_KEYDOWN;
+  f12.key.keysym.sym = SDLK_F12;
+  e.FindModule<engine::PlatformModule>()->Dispatch(f12);
+  e.RunFrame(0.02f);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  int pngs = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir)) pngs += std::filesystem::is_regular_file(entry.symlink_status());
+  EXPECT_EQ(pngs, 1);
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(elsewhere);
 }
 
 }  // namespace

@@ -58,6 +58,15 @@ TEST_F(WinScreenTest, OpeningSlowsTheWorldAndTakesTheBallsControl) {
             "Level complete\nPoints: 12" + std::string(18, ' ') + "\nTime: 34.5s" + std::string(15, ' ') + "\n");
 }
 
+// A win the save could not keep says so in the result's last line.
+TEST_F(WinScreenTest, AWinThatCouldNotBeSavedSaysSo) {
+  StartLevel(1);
+  Frame();
+  manager->ProgressSaved = false;
+  Win();
+  EXPECT_EQ(gui->Win.TextMiddlePanel->text, GUI::Game::GameWin::ResultText(12, 34.5) + "Progress could not be saved\n");
+}
+
 TEST_F(WinScreenTest, ResultRevealsOneCharacterAtOnceTheNextAFrameLaterThenOnePer30MsOfRealTime) {
   StartLevel(1);
   Frame();

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/core/FileWrite.h"
+#include "game/progress/SaveDataText.h"
 #include "game/progress/SimpleEncryption.h"
 #include "tests/game/progress/SaveFileDecoder.h"
 #include "tests/game/progress/SaveFixture.h"
@@ -157,6 +158,7 @@ TEST_F(SaveSystemTest, AnUnreadableFileThatCannotBeKeptIsNeverOverwritten) {
 // A save that cannot be read is not a corrupt one: it stays, and nothing is written over it.
 TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsLeftAndSavingStops) {
   const std::string record = savetest::EncodeSaveText("{\"Points\": 30}");
+  const fs::path linked = dataDir.string() + "-linked.dat";
   const struct {
     const char* what;
     std::function<void()> plant;
@@ -164,7 +166,10 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsLeftAndSavingStops) {
       {"a folder", [&] { fs::create_directories(SavePath()); }},
       {"a link to a device", [&] { fs::create_symlink("/dev/zero", SavePath()); }},
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0); }},
+      // Read, it would take the record in while every win goes unwritten.
+      {"a link to a readable save", [&] { fs::create_symlink(linked, SavePath()); }},
   };
+  savetest::WriteFile(linked, record);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(SavePath());
@@ -177,6 +182,56 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsLeftAndSavingStops) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(BadPath())));
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(SavePath())));
   }
+  EXPECT_EQ(savetest::ReadFile(linked), record);
+  fs::remove(linked);
+}
+
+// The widest record a build can make (every number at its longest) fits the limit saves are
+// read with, for any build up to the ceiling.
+TEST_F(SaveSystemTest, TheReadLimitFitsTheWidestRecordOfTheBuild) {
+  const struct {
+    std::size_t scenes, skins;
+  } cases[] = {{4, 3}, {4001, 8}, {20000, 230}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scenes << " scenes, " << c.skins << " skins");
+    SaveData widest;
+    LevelData level(std::numeric_limits<std::int32_t>::min(), -std::numeric_limits<double>::max());
+    level.Unlocked = false;
+    widest.LevelDataArray.assign(c.scenes, level);
+    widest.SkinUnlockedArray.assign(c.skins, false);
+    widest.Points = widest.CurrentActiveSkin = widest.TotalPoints = widest.AdCount = widest.MaxShownAdCount =
+        std::numeric_limits<std::int32_t>::min();
+    widest.TotalTime = -std::numeric_limits<float>::max();
+    const std::size_t size = System::SimpleEncryption::Crypt(System::WriteSaveDataText(widest)).size();
+    EXPECT_LE(size, SaveSystem::MaxSaveBytes(c.scenes, c.skins));
+    EXPECT_GE(SaveSystem::MaxSaveBytes(c.scenes, c.skins), std::size_t{1} << 20);
+  }
+  EXPECT_GT(SaveSystem::MaxSaveBytes(100000, 8), std::size_t{16} << 20);
+}
+
+// A record the build's limit would refuse at the next start is never written.
+TEST_F(SaveSystemTest, ASaveTooLargeToReadBackIsNeverWritten) {
+  SaveData d = Progress();
+  SaveSystem::Save(d, 0);
+  const std::string before = savetest::ReadFile(SavePath());
+  SaveData huge = d;
+  huge.LevelDataArray.resize(20000);  // the fixture's build has four scenes
+  EXPECT_THROW(SaveSystem::Save(huge, 0), std::runtime_error);
+  EXPECT_EQ(savetest::ReadFile(SavePath()), before);
+  EXPECT_EQ(SaveSystem::Load(), d);
+}
+
+// A first start that cannot write leaves no empty file behind to be kept as an unreadable save.
+TEST_F(SaveSystemTest, AFirstStartThatCannotWriteLeavesNothingToKeep) {
+  engine::SetWriteFaultForTesting([](engine::WriteStep step, int) { return step == engine::WriteStep::Write; });
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_THROW(SaveSystem::RecreateData(), std::runtime_error);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(SavePath())));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(BadPath())));
+  }
+  engine::SetWriteFaultForTesting({});
+  SaveSystem::RecreateData();
+  ExpectDefaultRecord(*SaveSystem::Load());
 }
 
 // Values a damaged record may hold that would stop every level read as their defaults, and
