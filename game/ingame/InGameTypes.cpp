@@ -1,6 +1,7 @@
 #include "game/ingame/InGameTypes.h"
 
 #include "engine/core/Registry.h"
+#include "game/ingame/CutLetterbox.h"
 #include "game/ingame/GameGUISystem.h"
 
 namespace Game {
@@ -16,6 +17,12 @@ void RegisterInGameTypes(engine::Registry& registry) {
       .Field("CurrentActiveWindow", &GameGUISystem::CurrentActiveWindow)
       .Field("PressAnimationCurve", &GameGUISystem::PressAnimationCurve)
       .Field("PressAnimationDuration", &GameGUISystem::PressAnimationDuration);
+  using GUI::Game::CutLetterbox;
+  registry.Register<CutLetterbox>("CutLetterbox")
+      .Field("BarTop", &CutLetterbox::BarTop)
+      .Field("BarBottom", &CutLetterbox::BarBottom)
+      .Field("Height", &CutLetterbox::Height)
+      .Field("SlideTime", &CutLetterbox::SlideTime);
 }
 
 }  // namespace Game
