@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "game/ingame/CutLetterbox.h"
 #include "game/ingame/GameGUISystem.h"
+#include "game/ingame/HudStats.h"
 
 namespace Game {
 
@@ -17,6 +18,11 @@ void RegisterInGameTypes(engine::Registry& registry) {
       .Field("CurrentActiveWindow", &GameGUISystem::CurrentActiveWindow)
       .Field("PressAnimationCurve", &GameGUISystem::PressAnimationCurve)
       .Field("PressAnimationDuration", &GameGUISystem::PressAnimationDuration);
+  using GUI::Game::HudStats;
+  registry.Register<HudStats>("HudStats")
+      .Field("TextGems", &HudStats::TextGems)
+      .Field("TextClock", &HudStats::TextClock)
+      .Field("TextPauseClock", &HudStats::TextPauseClock);
   using GUI::Game::CutLetterbox;
   registry.Register<CutLetterbox>("CutLetterbox")
       .Field("BarTop", &CutLetterbox::BarTop)

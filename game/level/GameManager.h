@@ -49,6 +49,8 @@ class GameManager : public engine::Behaviour {
   engine::DateTime StartTime;
   engine::DateTime FinishTime;
   std::int32_t Points = 0;
+  // The won run beat the level's saved best: more points, or as many in less time.
+  bool NewBest = false;
   std::shared_ptr<engine::Prefab> GameGUIPrefab;
   std::shared_ptr<engine::Prefab> Player;
   std::shared_ptr<engine::Prefab> Camera;
