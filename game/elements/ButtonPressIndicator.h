@@ -23,8 +23,8 @@ class ButtonPressIndicator : public engine::Behaviour {
   engine::Ref<engine::Renderer> Glow;  // the cap's top
   engine::Ref<engine::Transform> Ring;  // its children are the ring's dots, in order round
   engine::Color GlowColor{1.0f, 0.86f, 0.45f, 1};
-  engine::Color DotOffColor{0.55f, 0.22f, 0.26f, 1};
-  engine::Color DotOnColor{1.0f, 0.93f, 0.6f, 1};
+  engine::Color DotOffColor{1.0f, 1.0f, 1.0f, 1};
+  engine::Color DotOnColor{0.39f, 0.67f, 0.9f, 1};
 
   void Start() override;
   void Update() override;
