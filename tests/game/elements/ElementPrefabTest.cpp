@@ -108,8 +108,14 @@ TEST_F(ElementPrefabTest, TheTriggerZoneCountsTheBallAndRecoloursItsCopy) {
   ASSERT_TRUE(trigger);
   EXPECT_EQ(trigger->ColliderMask, 1u << Layer("Player"));
   EXPECT_TRUE(zone.GetComponent<engine::Collider>()->isTrigger);
-  auto* renderer = zone.GetComponent<engine::Renderer>();
+  // Drawn as a flat marking on the zone's floor, not as a box that reads as a glass wall.
+  EXPECT_EQ(zone.GetComponent<engine::Renderer>(), nullptr);
+  auto* renderer = zone.GetComponentInChildren<engine::Renderer>();
+  ASSERT_TRUE(renderer);
   EXPECT_EQ(renderer->sharedMaterial()->shader()->name(), "zone");
+  const engine::Bounds marked = renderer->bounds();
+  EXPECT_LE(marked.extents.y, 0.02f) << "flat";
+  EXPECT_NEAR(marked.center.y - marked.extents.y, zone.transform().position().y - 0.5f, 0.02f) << "on the zone's floor";
   Frame();
   EXPECT_EQ(trigger->material()->color(), trigger->OnTriggerExitColor) << "enter and exit colours frame the rest look";
   EXPECT_NE(trigger->OnTriggerEnterColor, trigger->OnTriggerExitColor);
