@@ -40,6 +40,9 @@ class GameRun {
   const std::string& error() const { return error_; }
 
  private:
+  // After the autopilot's loss: restarts the level while attempts are left; false when none are.
+  bool TryAgain();
+
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
   Runtime runtime_;
@@ -48,6 +51,7 @@ class GameRun {
   std::string error_;
   int errorStatus_ = 1;  // 2 for a command-line error found while running
   Autopilot* autopilot_ = nullptr;
+  int restartedAfter_ = 0;  // the attempt whose loss already asked for a restart
 };
 
 }  // namespace app
