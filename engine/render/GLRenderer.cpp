@@ -913,7 +913,9 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
     const auto& v = glyphs.vertices;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     SetMat4(*shader, ID().model, t.transform().localToWorldMatrix());
-    SetVec4(*shader, ID().color, t.color.ToVec4());
+    Vec4 color = t.color.ToVec4();
+    color.w *= std::clamp(t.opacity, 0.0f, 1.0f);
+    SetVec4(*shader, ID().color, color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphs.atlas->GLHandle());
     SetInt(*shader, ID().mainTex, 0);

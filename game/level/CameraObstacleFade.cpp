@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
 #include "game/level/CameraController.h"
 
 namespace Camera {
@@ -118,6 +119,7 @@ void CameraObstacleFade::Step(float dt) {
     const float goal = f.covering ? FadedOpacity : 1.0f;
     if (r->opacity > goal) r->opacity = std::max(goal, r->opacity - rate * dt);
     else r->opacity = std::min(goal, r->opacity + rate * dt);
+    FadeTextsBeside(*r);
   }
   std::erase_if(_faded, [](const Faded& f) {
     const engine::Renderer* r = f.renderer.Get();
@@ -125,9 +127,20 @@ void CameraObstacleFade::Step(float dt) {
   });
 }
 
+// A board's text is its sibling: it fades with the board.
+void CameraObstacleFade::FadeTextsBeside(const engine::Renderer& renderer) {
+  const engine::Transform* parent = renderer.transform().parent();
+  if (!parent) return;
+  for (engine::Transform* sibling : parent->children())
+    if (auto* text = sibling->gameObject().GetComponent<engine::WorldText>()) text->opacity = renderer.opacity;
+}
+
 void CameraObstacleFade::OnDisable() {
   for (Faded& f : _faded)
-    if (engine::Renderer* r = f.renderer.Get()) r->opacity = 1;
+    if (engine::Renderer* r = f.renderer.Get()) {
+      r->opacity = 1;
+      FadeTextsBeside(*r);
+    }
   _faded.clear();
 }
 

@@ -45,6 +45,7 @@ class CameraObstacleFade : public engine::Behaviour {
   bool Covers(const engine::Renderer& renderer, const engine::Transform& target) const;
   void Track(engine::Renderer& renderer);
   void Step(float dt);
+  static void FadeTextsBeside(const engine::Renderer& renderer);
 
   std::vector<Faded> _faded;
   engine::Vec3 _samples[5];

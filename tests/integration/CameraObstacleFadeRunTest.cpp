@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
+#include "engine/render/WorldText.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/CameraController.h"
 #include "game/level/CameraObstacleFade.h"
@@ -102,6 +103,7 @@ TEST_F(CameraObstacleFadeTest, TheBallShowsThroughTheBoardThatCoversItAndTheBoar
   EXPECT_LT(board->opacity, 1.0f);
   ASSERT_TRUE(Frames(30));
   EXPECT_FLOAT_EQ(board->opacity, 0.25f);
+  EXPECT_FLOAT_EQ(sign->Find("Text")->gameObject().GetComponent<engine::WorldText>()->opacity, 0.25f) << "its text with it";
   const int shown = BallPixels();
   EXPECT_GT(shown, 40) << "the ball shows through the board";
   EXPECT_GT(shown, hidden + 30) << "hidden " << hidden << ", shown " << shown;
