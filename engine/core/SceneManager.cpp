@@ -101,14 +101,19 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
   AsyncOperation* raw = op.get();
-  op->worker = std::thread([this, raw, buildIndex] {
+  auto parse = [this, raw, buildIndex] {
     try {
       ParseAhead(*raw, buildIndex);
     } catch (const std::exception& e) {
       raw->error_ = e.what();
     }
     raw->parsed_ = true;
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  parse();  // the page has one thread
+#else
+  op->worker = std::thread(parse);
+#endif
   pending_.push_back(op);
   return op;
 }

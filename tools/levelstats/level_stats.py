@@ -405,14 +405,26 @@ def hidden_bridges(level):
     return found
 
 
-def par_time(game, level_index):
+def autopilot_report(game, level_index, frames):
     with tempfile.TemporaryDirectory() as data:
         report = os.path.join(data, "report.json")
         subprocess.run([game, "--headless", "--no-render", "--data-dir", data, "--level", str(level_index),
-                        "--autopilot", "--frames", "20000", "--report", report],
+                        "--autopilot", "--frames", str(frames), "--report", report],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(report, encoding="utf-8") as f:
-            result = json.load(f)
+            return json.load(f)
+
+
+def par_time(game, level_index):
+    result = autopilot_report(game, level_index, 20000)
+    # A level whose route plays on into the next one (the ending) is timed by the first run
+    # that stops after its own win.
+    frames = 0
+    while result.get("scene") != level_index and frames < 20000:
+        frames += 120
+        result = autopilot_report(game, level_index, frames)
+        if result.get("scene") == level_index and result.get("result") != "won":
+            result = {"scene": None}
     if result.get("result") != "won":
         sys.exit(f"level {level_index} is not won by the autopilot")
     return int(math.ceil(result["levelTime"] / 5.0) * 5)
