@@ -1,5 +1,8 @@
 #include "app/Runtime.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "app/AdvertCard.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -24,6 +27,13 @@ void ApplySavedGraphics() {
   engine::QualitySettings::SetQualityLevel(engine::Preferences::GetInt("Preset", 0));
   if (engine::Preferences::HasKey("RenderScale"))
     engine::QualitySettings::SetRenderScaleAll(engine::Preferences::GetFloat("RenderScale", 1));
+}
+
+// The desktop has no advertising network: no advert is ever ready, unless the test card is
+// asked for (tests and demos) with FERROLUNE_TEST_ADVERTS=1.
+bool TestAdvertsOn() {
+  const char* on = std::getenv("FERROLUNE_TEST_ADVERTS");
+  return on && std::string_view(on) == "1";
 }
 
 }  // namespace
@@ -56,7 +66,7 @@ Runtime AddRuntime(engine::Engine& engine, const Options& options) {
   } else {
     engine::CreateAudio(engine);
   }
-  engine.AddModule<engine::Advertising>();
+  engine.AddModule<engine::Advertising>().SetAvailable(TestAdvertsOn());
   engine.AddModule<AdvertCard>(engine);
   return runtime;
 }

@@ -7,6 +7,7 @@
 #include "game/foundation/SoundController.h"
 #include "game/ingame/InGameTypes.h"
 #include "game/level/CameraController.h"
+#include "game/level/CameraObstacleFade.h"
 #include "game/level/CameraShake.h"
 #include "game/level/CameraSwitcher.h"
 #include "game/level/DemoPath.h"
@@ -54,6 +55,10 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("MinLookUpAngle", &Camera::CameraController::MinLookUpAngle)
       .Field("HorizontalLookSmoothTime", &Camera::CameraController::HorizontalLookSmoothTime)
       .Field("HorizontalLookAngle", &Camera::CameraController::HorizontalLookAngle);
+  r.Register<Camera::CameraObstacleFade>("CameraObstacleFade")
+      .Field("FadedOpacity", &Camera::CameraObstacleFade::FadedOpacity)
+      .Field("FadeTime", &Camera::CameraObstacleFade::FadeTime)
+      .Field("TargetRadius", &Camera::CameraObstacleFade::TargetRadius);
   r.Register<Camera::CameraSwitcher>("CameraSwitcher")
       .Field("Cameras", &Camera::CameraSwitcher::Cameras)
       .Method("SwitchCamera", &Camera::CameraSwitcher::SwitchCamera);

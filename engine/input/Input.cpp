@@ -68,6 +68,10 @@ Vec2 Input::mousePosition() {
   auto* m = InputModule::Current();
   return m ? m->mousePosition() : Vec2{0, 0};
 }
+Vec2 Input::mouseScrollDelta() {
+  auto* m = InputModule::Current();
+  return m ? m->mouseScrollDelta() : Vec2{0, 0};
+}
 bool Input::GetMouseButton(int button) {
   auto* m = InputModule::Current();
   return m && m->MouseButton(button);

@@ -82,6 +82,8 @@ class Input {
 
   // Pixels, origin at the lower left.
   static Vec2 mousePosition();
+  // Lines the mouse wheel turned this frame (y positive away from the player).
+  static Vec2 mouseScrollDelta();
   // 0 left, 1 right, 2 middle.
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);

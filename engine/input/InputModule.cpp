@@ -147,6 +147,7 @@ void InputModule::AdvanceFrame() {
   for (auto& b : pad_) b.down = b.up = false;
   for (auto& b : mouse_) b.down = b.up = false;
   backDown_ = false;
+  scrollDelta_ = {0, 0};
 
   std::erase_if(touchStates_, [](const TouchState& t) { return Ended(t.touch.phase) && !t.pendingEnd; });
   for (TouchState& t : touchStates_) {
@@ -196,6 +197,12 @@ void InputModule::Apply(const SDL_Event& e) {
       if (e.button.which != SDL_TOUCH_MOUSEID) MoveMouse(p);
       else mousePosition_ = p;
       SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.which != SDL_TOUCH_MOUSEID);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      scrollDelta_ += Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip;
       break;
     }
     case SDL_FINGERDOWN: {
@@ -284,6 +291,10 @@ void InputModule::ApplyScripted(const ScriptedEvent& e) {
       MoveMouse(e.position);
       SetMouseButton(0, true, true);
       releaseClick_ = true;
+      break;
+    case ScriptedEvent::Kind::Wheel:
+      mousePosition_ = e.position;
+      scrollDelta_.y += e.lines;
       break;
     case ScriptedEvent::Kind::KeyDown:
       SetKeyHeld(e.key, true);

@@ -66,6 +66,8 @@ class InputModule : public EngineModule {
   bool GamepadUp(GamepadButton b) const { return pad_[Index(b)].up; }
   const std::vector<Touch>& touches() const { return touchList_; }
   Vec2 mousePosition() const { return mousePosition_; }
+  // Lines the mouse wheel turned this frame; positive y away from the player (up a list).
+  Vec2 mouseScrollDelta() const { return scrollDelta_; }
   bool MouseButton(int b) const { return ValidMouse(b) && mouse_[b].held; }
   bool MouseButtonDown(int b) const { return ValidMouse(b) && mouse_[b].down; }
   bool MouseButtonUp(int b) const { return ValidMouse(b) && mouse_[b].up; }
@@ -119,6 +121,7 @@ class InputModule : public EngineModule {
   std::array<Button, static_cast<std::size_t>(GamepadButton::Count)> pad_{};
   std::array<Button, 3> mouse_{};
   Vec2 mousePosition_{0, 0};
+  Vec2 scrollDelta_{0, 0};
   bool backDown_ = false;
   std::array<Ramp, 2> ramps_{};  // Horizontal, Vertical
   std::int64_t rampedFrame_ = -1;

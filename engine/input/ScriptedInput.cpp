@@ -10,9 +10,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kKinds = {"axis", "key", "keydown", "keyup", "touch",
-                                                    "click", "press", "pad", "focus"};
-constexpr const char* kKindList = "axis, key, keydown, keyup, touch, click, press, pad or focus";
+constexpr std::array<std::string_view, 10> kKinds = {"axis", "key", "keydown", "keyup", "touch",
+                                                     "click", "press", "pad", "focus", "wheel"};
+constexpr const char* kKindList = "axis, key, keydown, keyup, touch, click, press, pad, focus or wheel";
 
 constexpr std::array<std::pair<std::string_view, GamepadButton>, 12> kPadButtons = {{
     {"A", GamepadButton::A},
@@ -116,6 +116,12 @@ ScriptedEvent ReadEvent(const EventReader& r, const Json& j) {
     if (!body.is_object()) r.Fail("click", "expected an object");
     r.CheckMembers(body, {"x", "y"}, "click");
     e.position = r.Position(body, "click");
+  } else if (k == "wheel") {
+    e.kind = ScriptedEvent::Kind::Wheel;
+    if (!body.is_object()) r.Fail("wheel", "expected an object");
+    r.CheckMembers(body, {"x", "y", "lines"}, "wheel");
+    e.position = r.Position(body, "wheel");
+    e.lines = r.Number(r.Member(body, "lines", "wheel"), "wheel.lines");
   } else if (k == "pad") {
     e.kind = ScriptedEvent::Kind::Pad;
     if (!body.is_string()) r.Fail("pad", "expected a gamepad button name");

@@ -11,6 +11,7 @@
 //                                             (A, B, X, Y, Start, Back, DPadUp, DPadDown,
 //                                             DPadLeft, DPadRight, LeftShoulder, RightShoulder)
 //   {"focus": false}                          the window loses (true: regains) the focus
+//   {"wheel": {"x": 960, "y": 540, "lines": -3}}  the mouse wheel turned there (negative: towards you)
 // Positions are pixels with the origin at the lower left. An event is due in the first
 // frame that begins at or after its time.
 
@@ -28,7 +29,7 @@
 namespace engine {
 
 struct ScriptedEvent {
-  enum class Kind { Axis, Key, KeyDown, KeyUp, Touch, Click, Press, Pad, Focus };
+  enum class Kind { Axis, Key, KeyDown, KeyUp, Touch, Click, Press, Pad, Focus, Wheel };
   double at = 0;
   Kind kind = Kind::Key;
   std::string name;              // axis name or button object name
@@ -39,6 +40,7 @@ struct ScriptedEvent {
   int touchId = 0;
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{0, 0};
+  float lines = 0;  // wheel turn
 };
 
 class ScriptedInput {

@@ -310,7 +310,8 @@ struct GLRenderer::DrawItem {
   int order;       // submission order: renderer, then material index
   float distance;  // from the camera, along its forward
   Dissolve dissolve;
-  bool transparent;
+  bool transparent;  // blended and drawn back to front: its shader's choice or a fade
+  float opacity;     // the renderer's, multiplying its colour's alpha when below 1
 };
 
 namespace {
@@ -539,10 +540,13 @@ void GLRenderer::CollectRenderers(World& world, const Camera& camera, int target
                            (camera.orthographic ? 1.0f : std::max(dist, std::max(camera.nearClipPlane, 1e-3f)));
       while (drawn->coarse && radius < drawn->coarseBelowPixels) drawn = drawn->coarse.get();
     }
+    const float opacity = std::clamp(r->opacity, 0.0f, 1.0f);
+    const bool faded = opacity < 1;
     for (auto& m : r->sharedMaterials()) {
       if (!m || !m->shader()) continue;
-      candidates_.push_back({r, drawn, shadowMesh, m.get(), model, center, extents, m->RenderQueueValue(), order++, dist, d,
-                             m->shader()->state().blend});
+      const int queue = faded ? std::max(m->RenderQueueValue(), static_cast<int>(RenderQueue::Transparent)) : m->RenderQueueValue();
+      candidates_.push_back({r, drawn, shadowMesh, m.get(), model, center, extents, queue, order++, dist, d,
+                             m->shader()->state().blend || faded, opacity});
     }
   });
 }
@@ -570,7 +574,7 @@ Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const
   const Frustum view(viewProj);
   Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (const DrawItem& it : candidates_)
-    if (it.renderer->receiveShadows && !it.transparent && view.Sees(it.center, it.extents)) {
+    if (it.renderer->receiveShadows && !(it.transparent && it.opacity >= 1) && view.Sees(it.center, it.extents)) {
       lo = glm::min(lo, it.center - it.extents);
       hi = glm::max(hi, it.center + it.extents);
     }
@@ -634,7 +638,7 @@ Mat4 GLRenderer::DrawShadowMap(const Camera& camera, const Mat4& viewProj, const
   for (const DrawItem& it : candidates_) {
     // One shadow per renderer, from its first opaque material that casts.
     if (it.renderer == last) continue;
-    if (!it.renderer->castShadows || it.transparent || !it.material->shader()->state().castsShadows) continue;
+    if (!it.renderer->castShadows || (it.transparent && it.opacity >= 1) || !it.material->shader()->state().castsShadows) continue;
     last = it.renderer;
     if (it.dissolve.on && it.dissolve.value <= 0.0f) continue;
     if (!lightBox.Sees(it.center, it.extents)) continue;
@@ -797,13 +801,16 @@ void GLRenderer::DrawCamera(Camera& camera) {
       else glDisable(GL_CULL_FACE);
       cull = st.cull;
     }
-    if (zWrite != st.zWrite) {
-      glDepthMask(st.zWrite ? GL_TRUE : GL_FALSE);
-      zWrite = st.zWrite;
+    const bool faded = it.opacity < 1;
+    const int writesDepth = st.zWrite && !faded;
+    const int blends = st.blend || faded;
+    if (zWrite != writesDepth) {
+      glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
+      zWrite = writesDepth;
     }
-    if (blend != st.blend) {
-      SetBlend(st.blend);
-      blend = st.blend;
+    if (blend != blends) {
+      SetBlend(blends);
+      blend = blends;
     }
     const int count = it.mesh->Bind();
     if (!count) continue;
@@ -817,6 +824,11 @@ void GLRenderer::DrawCamera(Camera& camera) {
       SetFloat(s, id.dissolveScale, it.dissolve.scale, variant);
     }
     ApplyMaterial(s, variant, *it.material, white);
+    if (faded) {
+      Vec4 c = it.material->HasProperty(id.color) ? it.material->GetVector(id.color) : Vec4(1);
+      c.w *= it.opacity;
+      SetVec4(s, id.color, c, variant);
+    }
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     if (flushEvery_ && stats_.drawCalls % flushEvery_ == 0) glFlush();
@@ -901,7 +913,9 @@ void GLRenderer::DrawWorldText(World& world, const Camera& camera, const FrameDa
     const auto& v = glyphs.vertices;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     SetMat4(*shader, ID().model, t.transform().localToWorldMatrix());
-    SetVec4(*shader, ID().color, t.color.ToVec4());
+    Vec4 color = t.color.ToVec4();
+    color.w *= std::clamp(t.opacity, 0.0f, 1.0f);
+    SetVec4(*shader, ID().color, color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphs.atlas->GLHandle());
     SetInt(*shader, ID().mainTex, 0);

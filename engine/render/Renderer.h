@@ -18,6 +18,9 @@ class Renderer : public Behaviour {
  public:
   bool castShadows = true;
   bool receiveShadows = true;
+  // Below 1 the renderer is drawn see-through at this opacity, after the opaque world and
+  // without writing depth (what stands between the camera and the ball fades out).
+  float opacity = 1;
 
   // This renderer's own copies of its materials (made once, on first call).
   const std::vector<std::shared_ptr<Material>>& materials();

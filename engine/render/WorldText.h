@@ -21,6 +21,8 @@ class WorldText : public Behaviour {
   TextAnchor anchor = TextAnchor::MiddleCenter;     // which point of the block sits at the origin
   TextAnchor alignment = TextAnchor::MiddleCenter;  // line alignment within the block
   bool bold = false;
+  // Multiplies the colour's alpha (a text faded with the board it is written on).
+  float opacity = 1;
 
   // Kept by the renderer across frames: the glyph vertices of the text as last laid out, and
   // what they were laid out from.

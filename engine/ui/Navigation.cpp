@@ -1,6 +1,7 @@
 #include "engine/ui/Navigation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -106,9 +107,18 @@ Vec2 PressedDirection() {
   return {0, 0};
 }
 
+// One step of a tenth of the range (or 1 in whole numbers), landing on the step grid from the
+// minimum: the value is worked out from the step count, so ten steps add up to no float drift.
 void Nudge(Slider& slider, float sign) {
-  const float step = slider.wholeNumbers() ? 1.0f : (slider.maxValue() - slider.minValue()) / 10.0f;
-  slider.SetValue(slider.value() + sign * step);
+  if (slider.wholeNumbers()) {
+    slider.SetValue(slider.value() + sign);
+    return;
+  }
+  constexpr float kSteps = 10;
+  const float lo = slider.minValue(), range = slider.maxValue() - lo;
+  if (range <= 0) return;
+  const float steps = std::round((slider.value() - lo) / range * kSteps) + sign;
+  slider.SetValue(lo + range * steps / kSteps);
 }
 
 }  // namespace
@@ -153,6 +163,12 @@ void UiNavigation::Update() {
   const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
                       Input::GetGamepadButtonDown(GamepadButton::A);
   if (dir == Vec2(0, 0) && !tab && !submit) return;
+  // Up and down with nothing to go to that way scroll the window's list (a text to read).
+  if (current && dir.y != 0 && !dynamic_cast<Slider*>(current) && !InDirection(reachable, *current, dir))
+    if (auto* list = scope->gameObject().GetComponentInChildren<ScrollRect>()) {
+      list->ScrollLines(dir.y);
+      return;
+    }
   const bool wasVisible = visible_;
   ShowFocus(true);
   if (!wasVisible && !submit) return;  // the first key shows where the focus is

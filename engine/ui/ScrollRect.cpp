@@ -4,6 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiParts.h"
 
 namespace engine {
@@ -61,9 +65,28 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
   ClampContent();
 }
 
+void ScrollRect::ScrollLines(float lines) {
+  RectTransform* c = content.Get();
+  RectTransform* v = viewRect();
+  if (!c || !v || !vertical || lines == 0) return;
+  StopMovement();
+  c->SetScreenPosition(c->screenPosition() - Vec2(0, lines * wheelStep * v->GetWorldRect().height));
+  ClampContent();
+}
+
+bool ScrollRect::UnderPointer(const Vec2& position) const {
+  RectTransform* v = viewRect();
+  if (!v || !v->ContainsScreenPoint(position)) return false;
+  const Graphic* hit = ui::RaycastCanvases(Canvas::ActiveRootCanvases(), position);
+  // Over the list's own empty space nothing may be hit; over a window above it something is.
+  return !hit || hit->transform().IsChildOf(transform());
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.Get();
   if (!c) return;
+  if (const Vec2 wheel = Input::mouseScrollDelta(); wheel.y != 0 && !dragging_ && UnderPointer(Input::mousePosition()))
+    ScrollLines(wheel.y);
   const float dt = Time::unscaledDeltaTime();
   if (dt > 0) {
     const Vec2 now = c->screenPosition();

@@ -1,7 +1,8 @@
 #pragma once
 // A scrolling list: dragging moves the content inside the viewport (clipped to it), with
 // inertia; the content is kept covering the viewport (smaller content sticks to the top or
-// left). Children of the content are usually laid out by a layout group.
+// left). Children of the content are usually laid out by a layout group. The mouse wheel
+// scrolls the list it is over, when nothing covers it there.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -29,6 +30,10 @@ class ScrollRect : public Behaviour, public PointerHandler {
   float horizontalNormalizedPosition() const;
   void SetHorizontalNormalizedPosition(float n);
   void StopMovement() { velocity = {0, 0}; }
+  // Moves a vertical list by lines of wheelStep of its view's height: positive lines go
+  // towards its top, as the wheel turned away from the player does.
+  void ScrollLines(float lines);
+  float wheelStep = 0.15f;
 
   RectTransform* viewRect() const;
   // Moves the content back inside the bounds now (Clamped only).
@@ -45,6 +50,8 @@ class ScrollRect : public Behaviour, public PointerHandler {
 
  private:
   float NormalizedPosition(int axis) const;
+  // Whether the pointer at this position reaches this list (nothing covers it there).
+  bool UnderPointer(const Vec2& position) const;
   void SetNormalizedPosition(int axis, float n);
 
   bool dragging_ = false;

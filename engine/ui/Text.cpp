@@ -58,6 +58,12 @@ void Text::Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) {
   // a transform so the glyph atlas stays the same.
   const Vec2 size = frame.rect.size() * canvasScale;
   const Key key{fontSize * canvasScale, size.x, size.y, alignment, wrap, bold, maxVisibleCharacters};
+  if (!prewarm.empty() && !(prewarmed_ == key))
+    if (Font* f = font()) {
+      TextLayout scratch;
+      f->LayoutInto(scratch, prewarm, key.fontSize, 1e9f, 1e9f, TextAnchor::UpperLeft, false, -1);
+      prewarmed_ = key;
+    }
   const TextLayout* layout = LayoutFor(drawn_, key);
   if (!layout || layout->glyphs.empty()) return;
   const Vec2 origin = frame.origin + frame.rect.min() * canvasScale;

@@ -19,6 +19,9 @@ class Text : public Graphic {
   bool bold = false;
   // How many characters (code points) show; negative: all.
   int maxVisibleCharacters = -1;
+  // Characters a changing text will show (a clock's digits): their glyphs are made with the
+  // first draw at a size, so later changes find them ready.
+  std::string prewarm;
 
   // The unwrapped width and the height at the current width, in canvas units.
   float preferredWidth();
@@ -50,6 +53,7 @@ class Text : public Graphic {
   Font* font();
 
   Cached drawn_, measuredWidth_, measuredHeight_;
+  Key prewarmed_{};
 };
 
 }  // namespace engine

@@ -134,7 +134,8 @@ void RegisterUiTypes(Registry& registry) {
       .Property<AnchorName>("alignment", [](Text& t, const AnchorName& a) { t.alignment = a.value; })
       .Field("wrap", &Text::wrap)
       .Field("bold", &Text::bold)
-      .Field("maxVisibleCharacters", &Text::maxVisibleCharacters);
+      .Field("maxVisibleCharacters", &Text::maxVisibleCharacters)
+      .Field("prewarm", &Text::prewarm);
 
   registry.Register<Selectable>("Selectable")
       .Field("interactable", &Selectable::interactable)

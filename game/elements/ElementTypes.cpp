@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/Material.h"
 #include "game/elements/Button.h"
+#include "game/elements/ButtonPressIndicator.h"
 #include "game/elements/Crate.h"
 #include "game/elements/Door.h"
 #include "game/elements/EnemyController.h"
@@ -71,6 +72,13 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("EaseType", &Button::EaseType)
       .Field("OnPushedEvent", &Button::OnPushedEvent)
       .Field("OnReleasedEvent", &Button::OnReleasedEvent);
+  using Prefabs::Elements::Button::ButtonPressIndicator;
+  r.Register<ButtonPressIndicator>("ButtonPressIndicator")
+      .Field("Glow", &ButtonPressIndicator::Glow)
+      .Field("Ring", &ButtonPressIndicator::Ring)
+      .Field("GlowColor", &ButtonPressIndicator::GlowColor)
+      .Field("DotOffColor", &ButtonPressIndicator::DotOffColor)
+      .Field("DotOnColor", &ButtonPressIndicator::DotOnColor);
 
   using Prefabs::Elements::Door::Door;
   r.Register<Door>("Door")

@@ -64,7 +64,10 @@ void GameGUISystem::OnDestroy() {
 
 void GameGUISystem::Update() {
   PauseWhenAway();
-  if (!engine::Input::backKeyDown() || SceneLoading()) return;
+  // The pad's Start pauses and resumes as the back key does, and does nothing in the others.
+  const bool start = engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start) &&
+                     (CurrentActiveWindow == Window::Main || CurrentActiveWindow == Window::Pause);
+  if (!(engine::Input::backKeyDown() || start) || SceneLoading()) return;
   if (const auto& action = Current().OnReturn) action();
   PlaySound(SOUND_BACK);
 }

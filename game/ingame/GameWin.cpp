@@ -94,6 +94,7 @@ void GameWin::DisplayWin() {
   engine::Ref<engine::Text> label = TextMiddlePanel;
   label->text = ResultText(manager.Points, runTime);
   if (!manager.ProgressSaved) label->text += std::string(System::SaveSystem::NOT_SAVED_TEXT) + "\n";
+  if (BadgeNewBest) BadgeNewBest->SetActive(manager.NewBest);
   auto reveal = std::make_shared<Reveal>();
   reveal->maxCharacters = CodePoints(label->text);
   label->maxVisibleCharacters = 0;

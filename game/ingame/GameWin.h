@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,7 @@ class GameWin : public GUIBase, public IReturnable {
   engine::Ref<engine::Button> ButtonExit;
   engine::Ref<engine::Button> ButtonRestart;
   engine::Ref<engine::Button> ButtonNextLevel;
+  engine::Ref<engine::GameObject> BadgeNewBest;  // "New best!", shown when the run beat the saved best
 
   // Wires the buttons (the next-level button refuses in the last level) and titles the window.
   void Initialize() override;
@@ -41,6 +43,7 @@ class GameWin : public GUIBase, public IReturnable {
     f.Field("ButtonExit", &GameWin::ButtonExit);
     f.Field("ButtonRestart", &GameWin::ButtonRestart);
     f.Field("ButtonNextLevel", &GameWin::ButtonNextLevel);
+    f.Field("BadgeNewBest", &GameWin::BadgeNewBest);
   }
 
   // The running reveal, for tests.

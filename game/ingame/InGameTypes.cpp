@@ -1,7 +1,9 @@
 #include "game/ingame/InGameTypes.h"
 
 #include "engine/core/Registry.h"
+#include "game/ingame/CutLetterbox.h"
 #include "game/ingame/GameGUISystem.h"
+#include "game/ingame/HudStats.h"
 
 namespace Game {
 
@@ -16,6 +18,17 @@ void RegisterInGameTypes(engine::Registry& registry) {
       .Field("CurrentActiveWindow", &GameGUISystem::CurrentActiveWindow)
       .Field("PressAnimationCurve", &GameGUISystem::PressAnimationCurve)
       .Field("PressAnimationDuration", &GameGUISystem::PressAnimationDuration);
+  using GUI::Game::HudStats;
+  registry.Register<HudStats>("HudStats")
+      .Field("TextGems", &HudStats::TextGems)
+      .Field("TextClock", &HudStats::TextClock)
+      .Field("TextPauseClock", &HudStats::TextPauseClock);
+  using GUI::Game::CutLetterbox;
+  registry.Register<CutLetterbox>("CutLetterbox")
+      .Field("BarTop", &CutLetterbox::BarTop)
+      .Field("BarBottom", &CutLetterbox::BarBottom)
+      .Field("Height", &CutLetterbox::Height)
+      .Field("SlideTime", &CutLetterbox::SlideTime);
 }
 
 }  // namespace Game

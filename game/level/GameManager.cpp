@@ -79,6 +79,7 @@ void GameManager::PlayMusic() {
 void GameManager::ResetData() {
   Points = 0;
   ProgressSaved = true;
+  NewBest = false;
   StartTime = engine::Time::Now();
 
   engine::GameObject* start = engine::FindWithTag("Start");
@@ -185,6 +186,9 @@ LevelData GameManager::SaveLevelData() {
   manager.FinishTime = engine::Time::Now();
   const double elapsed = manager.FinishTime - manager.StartTime;
   const double time = hasOld && std::abs(old.Time) > 0.01 ? std::min(elapsed, old.Time) : elapsed;
+
+  const bool wonBefore = hasOld && std::abs(old.Time) > 0.01;
+  manager.NewBest = wonBefore && (manager.Points > old.Points || (manager.Points == old.Points && elapsed < old.Time));
 
   const LevelData result(points, time);
   EntryAt(data, scene) = result;

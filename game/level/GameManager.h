@@ -51,6 +51,8 @@ class GameManager : public engine::Behaviour {
   std::int32_t Points = 0;
   // Whether the last win was written to the save; the win window says so when it was not.
   bool ProgressSaved = true;
+  // The won run beat the level's saved best: more points, or as many in less time.
+  bool NewBest = false;
   std::shared_ptr<engine::Prefab> GameGUIPrefab;
   std::shared_ptr<engine::Prefab> Player;
   std::shared_ptr<engine::Prefab> Camera;

@@ -26,6 +26,7 @@
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ingame/GameGUISystem.h"
+#include "game/ingame/HudStats.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
@@ -111,6 +112,10 @@ TEST_F(LayoutCheckTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
 
 TEST_F(LayoutCheckTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
   StartLevel();
+  // The HUD's counts at their widest: two-figure gems, an hour on the clock.
+  auto& stats = *run->engine().world().FindObjectOfType<GUI::Game::HudStats>();
+  stats.TextGems->text = "88/88";
+  stats.TextClock->text = stats.TextPauseClock->text = "1:02:03";
   auto problems = CheckEveryCanvas(run->engine().world());
   EXPECT_TRUE(problems.empty()) << Join(problems);
 
@@ -121,6 +126,7 @@ TEST_F(LayoutCheckTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
   Player::PlayerController::Instance->OnWin.Invoke();
   Seconds(4);
   auto& gui = *GUI::Game::GameGUISystem::Instance;
+  gui.Win.BadgeNewBest->SetActive(true);
   problems = CheckAtEverySize(*gui.Win.CanvasObj);
   EXPECT_TRUE(problems.empty()) << Join(problems);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "GameRunFixture.h"
@@ -238,6 +239,11 @@ TEST_F(GameRunTest, ARestartDuringTheDeathDissolveCoversTheNewBall) {
 }
 
 TEST_F(GameRunTest, AnAdvertPutsUpItsCardForItsTime) {
+  // The desktop has no advert without the test card.
+  struct TestAdverts {
+    TestAdverts() { setenv("FERROLUNE_TEST_ADVERTS", "1", 1); }
+    ~TestAdverts() { unsetenv("FERROLUNE_TEST_ADVERTS"); }
+  } testAdverts;
   app::Options o = Options();
   o.level = 1;
   o.frames = 3000;
@@ -254,6 +260,20 @@ TEST_F(GameRunTest, AnAdvertPutsUpItsCardForItsTime) {
 
   Frames(static_cast<int>(engine::Advertising::kCardSeconds * 60) + 2);
   EXPECT_EQ(world.Find("AdvertCard"), nullptr);  // hidden: only active objects are found
+}
+
+TEST_F(GameRunTest, TheDesktopHasNoAdvertToShow) {
+  unsetenv("FERROLUNE_TEST_ADVERTS");
+  app::Options o = Options();
+  o.level = 1;
+  o.frames = 3000;
+  Start(o);
+  while (!Player::PlayerController::Instance) ASSERT_TRUE(run->Frame());
+  EXPECT_FALSE(engine::Advertising::Current()->IsReady("video"));
+  System::AdManager::PlayAd(System::AdType::Video);
+  Frames(2);
+  EXPECT_EQ(run->engine().world().Find("AdvertCard"), nullptr);
+  EXPECT_EQ(engine::Advertising::Current()->shownCount(), 0);
 }
 
 // Asked for a scene that does not exist while Level 1 loads, the loading system lets the level

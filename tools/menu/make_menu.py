@@ -93,9 +93,12 @@ def button(name, caption, color, layout, ink=INK, size=52, id=None, radius=None)
             obj(name, [layout, image(color, radius), {"type": "Button"}], [label(caption, size, ink)], id=id or name)]
 
 
-def window_canvas(name, id, order, children, extra_components=()):
+def window_canvas(name, id, order, children, extra_components=(), first_selected=None):
     """A window: its canvas, and the Base rectangle a slide moves, filling the screen."""
-    return obj(name, [{"type": "Canvas", "sortingOrder": order}, SCALER] + list(extra_components),
+    canvas = {"type": "Canvas", "sortingOrder": order}
+    if first_selected:
+        canvas["firstSelected"] = {"ref": first_selected}
+    return obj(name, [canvas, SCALER] + list(extra_components),
                [obj("Base", [stretch()], children, id=id + "Base")], id=id)
 
 
@@ -209,9 +212,11 @@ def settings_window():
                      "PPDOF": widget("ppdof"), "PPMB": widget("ppmb"), "PPVignette": widget("ppvignette")},
         "Save": {"DeleteSaveButton": {"ref": "deleteSave"}},
     }
+    # The focus opens on the first slider, not on the one button of the grid (Delete Save).
     return window_canvas("Settings", "settings", 10, [
         scroll_view("ScrollView", "settingsContent", stretch(60, 60, 190, 40), [grid((560, 150), (30, 30), 30)],
-                    panel=False, items=cells)] + header("Settings", "Return", "settingsReturn"), [gui_settings])
+                    panel=False, items=cells)] + header("Settings", "Return", "settingsReturn"), [gui_settings],
+                         first_selected="volumeSlider")
 
 
 def info_window():

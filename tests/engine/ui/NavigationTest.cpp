@@ -198,6 +198,29 @@ TEST_F(NavigationTest, LeftAndRightMoveAFocusedSliderUpAndDownLeaveIt) {
   EXPECT_EQ(focused(), &done);
 }
 
+// Steps land on exact tenths, whatever the float sum would say: 100 % less five steps is 50 %.
+TEST_F(NavigationTest, SliderStepsLandOnExactValues) {
+  Canvas& canvas = MakeCanvas("Settings");
+  auto& slider = MakeRect("Volume", canvas.transform(), {600, 60}, {0, 100}).AddComponent<Slider>();
+  slider.SetValue(1);
+  Frame();
+  ASSERT_EQ(focused(), &slider);
+  Key("LeftArrow");  // the first key shows the focus
+  for (int i = 0; i < 5; ++i) Key("LeftArrow");
+  EXPECT_EQ(slider.value(), 0.5f);
+  for (int i = 0; i < 5; ++i) Key("LeftArrow");
+  EXPECT_EQ(slider.value(), 0.0f);
+  for (int i = 0; i < 3; ++i) Key("RightArrow");
+  EXPECT_EQ(slider.value(), 0.3f);
+  slider.SetValue(0.34f);  // set by a drag between two steps: the next step lands on the grid
+  Key("RightArrow");
+  EXPECT_EQ(slider.value(), 0.4f);
+  slider.SetMinValue(0.1f);  // the render scale's range
+  slider.SetValue(1);
+  Key("LeftArrow");
+  EXPECT_EQ(slider.value(), 0.1f + 0.9f * 9 / 10);
+}
+
 TEST_F(NavigationTest, AFocusedListEntryIsScrolledIntoView) {
   Canvas& canvas = MakeCanvas("Levels");
   const ColumnList list = MakeColumnList(canvas.transform(), {400, 600}, {0, 0}, 200, 8);

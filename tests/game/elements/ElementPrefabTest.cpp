@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ElementsFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/elements/Button.h"
+#include "game/elements/ButtonPressIndicator.h"
 #include "game/elements/Crate.h"
 #include "game/elements/Door.h"
 #include "game/elements/EnemyController.h"
@@ -106,8 +108,14 @@ TEST_F(ElementPrefabTest, TheTriggerZoneCountsTheBallAndRecoloursItsCopy) {
   ASSERT_TRUE(trigger);
   EXPECT_EQ(trigger->ColliderMask, 1u << Layer("Player"));
   EXPECT_TRUE(zone.GetComponent<engine::Collider>()->isTrigger);
-  auto* renderer = zone.GetComponent<engine::Renderer>();
+  // Drawn as a flat marking on the zone's floor, not as a box that reads as a glass wall.
+  EXPECT_EQ(zone.GetComponent<engine::Renderer>(), nullptr);
+  auto* renderer = zone.GetComponentInChildren<engine::Renderer>();
+  ASSERT_TRUE(renderer);
   EXPECT_EQ(renderer->sharedMaterial()->shader()->name(), "zone");
+  const engine::Bounds marked = renderer->bounds();
+  EXPECT_LE(marked.extents.y, 0.02f) << "flat";
+  EXPECT_NEAR(marked.center.y - marked.extents.y, zone.transform().position().y - 0.5f, 0.02f) << "on the zone's floor";
   Frame();
   EXPECT_EQ(trigger->material()->color(), trigger->OnTriggerExitColor) << "enter and exit colours frame the rest look";
   EXPECT_NE(trigger->OnTriggerEnterColor, trigger->OnTriggerExitColor);
@@ -162,6 +170,49 @@ TEST_F(ElementPrefabTest, AWiredButtonOpensItsDoorUnderTheBallAndClosesItBehind)
   ball.transform().SetPosition({-5, 0.5f, 0});
   Run(0.1f);
   EXPECT_FALSE(door->Open) << "closing once the ball has left";
+}
+
+// Sitting on the button says it is working: a tick at the start, the cap glowing more and the
+// ring's dots lighting one by one while it sinks, all lit when the press completes, and all
+// going out again as it rises.
+TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
+  auto& go = Make("Button");
+  auto* indicator = go.GetComponentInChildren<Prefabs::Elements::Button::ButtonPressIndicator>();
+  ASSERT_TRUE(indicator);
+  auto* button = go.GetComponentInChildren<Prefabs::Elements::Button::Button>();
+  auto* top = indicator->Glow.Get();
+  ASSERT_TRUE(top);
+  ASSERT_EQ(indicator->Ring->children().size(), 12u);
+  auto dot = [&](int i) { return indicator->Ring->children()[static_cast<std::size_t>(i)]->gameObject().GetComponent<engine::Renderer>()->material()->GetVector("_Color"); };
+  Frame();
+  const engine::Vec4 rest = top->material()->GetVector("_Color");
+  EXPECT_EQ(indicator->litDots(), 0);
+  const engine::Vec4 off = dot(0);
+
+  StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20}, Layer("Ground"));
+  Player::PlayerController& ball = Ball({0, 0.66f, 0}, true);
+  Run(0.1f);
+  auto* source = button->gameObject().GetComponent<engine::AudioSource>();
+  EXPECT_TRUE(source->isPlaying()) << "a tick as the press begins";
+  Run(0.5f);
+  EXPECT_GT(indicator->progress(), 0.2f);
+  EXPECT_LT(indicator->progress(), 0.8f);
+  EXPECT_GT(indicator->litDots(), 0);
+  EXPECT_LT(indicator->litDots(), 12);
+  EXPECT_NE(dot(0), off) << "the first dot is lit";
+  EXPECT_EQ(dot(11), off) << "the last one is not yet";
+  const engine::Vec4 half = top->material()->GetVector("_Color");
+  EXPECT_GT(half.y, rest.y) << "the cap glows warmer as it sinks";
+  Run(1.0f);
+  EXPECT_FLOAT_EQ(indicator->progress(), 1.0f);
+  EXPECT_EQ(indicator->litDots(), 12);
+  EXPECT_NE(dot(11), off);
+
+  ball.transform().SetPosition({-5, 0.5f, 0});
+  Run(2.0f);
+  EXPECT_EQ(indicator->progress(), 0.0f);
+  EXPECT_EQ(indicator->litDots(), 0);
+  EXPECT_EQ(top->material()->GetVector("_Color"), rest);
 }
 
 TEST_F(ElementPrefabTest, ThePlatformIsAKinematicGroundDeckWithItsSounds) {

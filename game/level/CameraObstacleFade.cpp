@@ -1,0 +1,147 @@
+#include "game/level/CameraObstacleFade.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
+#include "game/level/CameraController.h"
+
+namespace Camera {
+
+namespace {
+
+// Slab test of the segment from a to b against the box centre ± extents.
+bool SegmentCrossesBox(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& center, const engine::Vec3& extents) {
+  const engine::Vec3 d = b - a;
+  float t0 = 0, t1 = 1;
+  for (int i = 0; i < 3; ++i) {
+    const float lo = center[i] - extents[i], hi = center[i] + extents[i];
+    if (std::abs(d[i]) < 1e-7f) {
+      if (a[i] < lo || a[i] > hi) return false;
+      continue;
+    }
+    float ta = (lo - a[i]) / d[i], tb = (hi - a[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool InsideBox(const engine::Vec3& p, const engine::Vec3& center, const engine::Vec3& extents) {
+  const engine::Vec3 d = glm::abs(p - center);
+  return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+}
+
+}  // namespace
+
+bool CameraObstacleFade::Crosses(const engine::Renderer& renderer, const engine::Vec3& from, const engine::Vec3& to) {
+  auto mesh = renderer.DrawMesh();
+  if (!mesh) return false;
+  const engine::Bounds world = renderer.bounds();
+  if (!SegmentCrossesBox(from, to, world.center, world.extents)) return false;
+  // The world box of a turned object is loose: the line is tested in its own space too.
+  const engine::Mat4 toLocal = renderer.transform().worldToLocalMatrix();
+  const engine::Bounds local = mesh->bounds();
+  return SegmentCrossesBox(engine::Vec3(toLocal * engine::Vec4(from, 1)), engine::Vec3(toLocal * engine::Vec4(to, 1)),
+                           local.center, local.extents);
+}
+
+bool CameraObstacleFade::Holds(const engine::Renderer& renderer, const engine::Vec3& point) {
+  auto mesh = renderer.DrawMesh();
+  if (!mesh) return false;
+  const engine::Bounds local = mesh->bounds();
+  const engine::Mat4 toLocal = renderer.transform().worldToLocalMatrix();
+  return InsideBox(engine::Vec3(toLocal * engine::Vec4(point, 1)), local.center, local.extents);
+}
+
+void CameraObstacleFade::Awake() { _faded.reserve(32); }
+
+engine::Transform* CameraObstacleFade::Followed() const {
+  CameraController* rig = CameraController::Instance.Get();
+  return rig ? rig->Target.Get() : nullptr;
+}
+
+bool CameraObstacleFade::Covers(const engine::Renderer& renderer, const engine::Transform& target) const {
+  if (renderer.transform().IsChildOf(target)) return false;  // the ball and its overlays
+  if (Holds(renderer, _below)) return false;                 // the floor it rolls on
+  for (const engine::Vec3& s : _samples)
+    if (Crosses(renderer, _eye, s)) return true;
+  return false;
+}
+
+void CameraObstacleFade::Track(engine::Renderer& renderer) {
+  for (Faded& f : _faded)
+    if (f.renderer.Get() == &renderer) {
+      f.covering = true;
+      return;
+    }
+  _faded.push_back({engine::Ref<engine::Renderer>(renderer), true});
+}
+
+void CameraObstacleFade::LateUpdate() {
+  for (Faded& f : _faded) f.covering = false;
+  engine::Transform* target = Followed();
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  if (target && engine) {
+    const engine::Transform& eye = transform();
+    _eye = eye.position();
+    const engine::Vec3 ball = target->position();
+    const float r = TargetRadius * 0.8f;
+    _samples[0] = ball;
+    _samples[1] = ball + eye.right() * r;
+    _samples[2] = ball - eye.right() * r;
+    _samples[3] = ball + eye.up() * r;
+    _samples[4] = ball - eye.up() * r;
+    _below = ball - engine::Vec3(0, TargetRadius + 0.1f, 0);
+    const engine::Camera* camera = gameObject().GetComponent<engine::Camera>();
+    engine->world().ForEachObjectOfType<engine::Renderer>([&](engine::Renderer& shown) {
+      if (!shown.enabled() || (camera && camera->CullsLayer(shown.gameObject().layer()))) return;
+      if (Covers(shown, *target)) Track(shown);
+    });
+  }
+  Step(engine::Time::unscaledDeltaTime());
+}
+
+void CameraObstacleFade::Step(float dt) {
+  const float rate = (1 - FadedOpacity) / std::max(FadeTime, 1e-3f);
+  for (Faded& f : _faded) {
+    engine::Renderer* r = f.renderer.Get();
+    if (!r) continue;
+    const float goal = f.covering ? FadedOpacity : 1.0f;
+    if (r->opacity > goal) r->opacity = std::max(goal, r->opacity - rate * dt);
+    else r->opacity = std::min(goal, r->opacity + rate * dt);
+    FadeTextsBeside(*r);
+  }
+  std::erase_if(_faded, [](const Faded& f) {
+    const engine::Renderer* r = f.renderer.Get();
+    return !r || (!f.covering && r->opacity >= 1);
+  });
+}
+
+// A board's text is its sibling: it fades with the board.
+void CameraObstacleFade::FadeTextsBeside(const engine::Renderer& renderer) {
+  const engine::Transform* parent = renderer.transform().parent();
+  if (!parent) return;
+  for (engine::Transform* sibling : parent->children())
+    if (auto* text = sibling->gameObject().GetComponent<engine::WorldText>()) text->opacity = renderer.opacity;
+}
+
+void CameraObstacleFade::OnDisable() {
+  for (Faded& f : _faded)
+    if (engine::Renderer* r = f.renderer.Get()) {
+      r->opacity = 1;
+      FadeTextsBeside(*r);
+    }
+  _faded.clear();
+}
+
+}  // namespace Camera

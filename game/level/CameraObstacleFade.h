@@ -1,0 +1,56 @@
+#pragma once
+// Fades out whatever stands between the camera and the ball: a board, a pillar or a wall
+// that covers the ball is drawn see-through while it does, and turns solid again after. The
+// follow camera's own obstacle test still pulls the rig in front of the collision layer; this
+// handles everything it does not (renderers without colliders, other layers). It sits on the
+// camera object of the rig and looks at the ball the rig follows.
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Renderer;
+class Transform;
+}  // namespace engine
+
+namespace Camera {
+
+class CameraObstacleFade : public engine::Behaviour {
+ public:
+  float FadedOpacity = 0.25f;  // of a renderer while it covers the ball
+  float FadeTime = 0.25f;      // seconds from solid to faded and back (real time)
+  float TargetRadius = 0.5f;   // the ball's radius: lines go to its rim as well as its centre
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+
+  // Whether the renderer's drawn box lies across the line from `from` to `to`.
+  static bool Crosses(const engine::Renderer& renderer, const engine::Vec3& from, const engine::Vec3& to);
+  // Whether the point lies inside the renderer's drawn box (the floor under the ball).
+  static bool Holds(const engine::Renderer& renderer, const engine::Vec3& point);
+
+  // The renderers faded now or fading back, for tests.
+  std::size_t fadedCount() const { return _faded.size(); }
+
+ private:
+  struct Faded {
+    engine::Ref<engine::Renderer> renderer;
+    bool covering = false;
+  };
+  engine::Transform* Followed() const;
+  bool Covers(const engine::Renderer& renderer, const engine::Transform& target) const;
+  void Track(engine::Renderer& renderer);
+  void Step(float dt);
+  static void FadeTextsBeside(const engine::Renderer& renderer);
+
+  std::vector<Faded> _faded;
+  engine::Vec3 _samples[5];
+  engine::Vec3 _below{0};
+  engine::Vec3 _eye{0};
+};
+
+}  // namespace Camera
