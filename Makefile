@@ -27,13 +27,14 @@ test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize BUILD_TYPE=Debug \
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 
-# make fuzz: every fuzz target (clang, libFuzzer) for FUZZ_SECONDS each.
+# make fuzz: every fuzz target (clang, libFuzzer) for FUZZ_SECONDS each, or those of
+# FUZZ_TARGETS (for example "font level"); a table of the coverage each reached.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DFERROLUNE_FUZZ=ON $(CMAKE_FLAGS) > build-fuzz.configure.log || (cat build-fuzz.configure.log; exit 1)
 	@cmake --build build-fuzz -j$(JOBS)
-	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # make soak: every level with random input for SOAK_MINUTES game minutes each, sanitized,
 # memory sampled; fails on a sanitizer report or memory growth over 5 % after the first minute.
