@@ -6,7 +6,7 @@
 # SOAK_LIMIT % (5) over its peak in the first SOAK_SETTLE game minutes (1).
 #   scripts/soak.sh EXECUTABLE MINUTES_EACH [SEED]
 # SOAK_LEVELS="1 5" plays only those build indices; SOAK_PARALLEL=3 plays that many at once;
-# SOAK_KEEP=DIR keeps the scripts, logs and samples there.
+# SOAK_KEEP=DIR keeps the scripts, logs and samples there; SOAK_FLAGS adds options of the game.
 set -euo pipefail
 exe=${1:?executable}
 minutes=${2:-20}
@@ -41,7 +41,8 @@ write_script() {
     for ((tenth = 5; tenth < seconds * 10; tenth += 2 + RANDOM % 4)); do
       local at="$((tenth / 10)).$((tenth % 10))"
       [ $n -gt 0 ] && echo ","
-      case $((RANDOM % 20)) in
+      local kind=$((RANDOM % 20))
+      case $kind in
         0) echo "{\"at\": $at, \"key\": \"Escape\"}" ;;
         1) echo "{\"at\": $at, \"press\": \"${buttons[RANDOM % ${#buttons[@]}]}\"}" ;;
         2) echo "{\"at\": $at, \"touch\": {\"id\": $((RANDOM % 3)), \"phase\": \"began\", \"x\": $((RANDOM % 320)), \"y\": $((RANDOM % 180))}}" ;;
@@ -50,6 +51,12 @@ write_script() {
         5) echo "{\"at\": $at, \"focus\": $([ $((RANDOM % 2)) -eq 0 ] && echo false || echo true)}" ;;
         *) echo "{\"at\": $at, \"axis\": \"${axes[RANDOM % 2]}\", \"value\": $((RANDOM % 3 - 1))}" ;;
       esac
+      # A dialog that this opened is cancelled before the next event: no random click quits
+      # the game from the menu's "Exit?" before its time.
+      if [ "$kind" -le 4 ]; then
+        tenth=$((tenth + 1))
+        echo ", {\"at\": $((tenth / 10)).$((tenth % 10)), \"press\": \"Cancel\"}"
+      fi
       n=$((n + 1))
     done
     echo "]"
@@ -63,8 +70,10 @@ play() {
   write_script "$script" $((minutes * 60)) $((seed * 100 + level))
   local start end pid rc
   start=$(date +%s.%N)
-  "$exe" --headless --screen 320x180 --data-dir "$work/data$level" --level "$level" --frames "$frames" \
-    --seed "$((seed * 100 + level))" --input-script "$script" > /dev/null 2> "$log" &
+  # shellcheck disable=SC2086
+  "$exe" --headless --screen 320x180 ${SOAK_FLAGS:-} --data-dir "$work/data$level" --level "$level" --frames "$frames" \
+    --seed "$((seed * 100 + level))" --input-script "$script" --report "$work/level$level.report.json" \
+    > /dev/null 2> "$log" &
   pid=$!
   : > "$samples"
   while kill -0 "$pid" 2> /dev/null; do
@@ -97,6 +106,9 @@ play() {
       else
         tail -n 30 "$log"
       fi
+      rc=1
+    elif ! grep -q "\"frames\": $frames," "$work/level$level.report.json"; then
+      echo "level $level: FAILED, the run ended before its $frames frames: $(grep -o '"frames": [0-9]*' "$work/level$level.report.json")"
       rc=1
     elif awk -v g="$growth" -v l="$limit" 'BEGIN { exit !(g > l) }'; then
       echo "level $level: FAILED, memory grew by ${growth} % (limit $limit %)"
