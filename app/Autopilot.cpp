@@ -119,6 +119,8 @@ engine::Vec3 Autopilot::Hold(const Player::DemoWait& wait, const engine::Vec3& p
   return carried + pull;
 }
 
+const Player::DemoWait* Autopilot::wait() const { return steering_ && waiting_ && path_ ? path_->WaitAt(next_) : nullptr; }
+
 void Autopilot::Release() {
   if (!steering_) return;
   engine::Input::ClearVirtualAxis("Horizontal");

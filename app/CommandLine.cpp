@@ -32,7 +32,9 @@ std::string UsageText() {
          "  --autopilot            steer the ball along the level's demo path\n"
          "  --screenshot FILE      write a PNG of the last frame\n"
          "  --report FILE          write a JSON summary at exit\n"
-         "  --no-render            with --headless: run every system but drawing, no GL context\n";
+         "  --no-render            with --headless: run every system but drawing, no GL context\n"
+         "Exit status: 0 done, 1 broken content or a fault, 2 a mistake on the command line (or in\n"
+         "the input script), 3 the autopilot held 60 s at one waypoint or with no ball to steer.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <new>
 
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
@@ -40,8 +43,16 @@ World::World() = default;
 World::~World() { Clear(); }
 
 void World::ReportHookError(const Component& c, const char* hook, const std::exception& e) {
-  const std::string line = fmt::format("error in {}.{} on \"{}\": {}", c.TypeName().empty() ? "component" : c.TypeName(),
-                                       hook, c.gameObject().name(), e.what());
+  // Where it happened: the scene file the object was loaded from, when there is one.
+  std::string where;
+  if (Engine* engine = Engine::TryCurrent(); engine && engine->scenesIfAny()) {
+    const SceneManager& scenes = *engine->scenesIfAny();
+    const int index = c.gameObject().sceneIndex();
+    if (index >= 0 && index < scenes.sceneCountInBuildSettings()) where = scenes.PathOf(index) + ": ";
+  }
+  const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+  const std::string line = fmt::format("{}error in {}.{} on \"{}\": {}", where, c.TypeName().empty() ? "component" : c.TypeName(),
+                                       hook, c.gameObject().name(), outOfMemory ? "out of memory" : e.what());
   World* world = c.gameObject().world_;
   if (!world) {
     std::fprintf(stderr, "%s\n", line.c_str());
