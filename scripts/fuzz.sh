@@ -11,12 +11,21 @@ build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-60}
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 shift 2 || true
+# Not at exit either (libvorbisfile keeps 8 bytes of a stream it refused).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 targets=${*:-save preferences input_script scene level font ogg wav}
-# Seed folders beyond the target's own: the scene builder starts from the levels too.
+# Seeds beyond the target's own folder: the scene builder starts from the levels too, the
+# level target from the scene reproducers that are levels (as tests/fuzz/CMakeLists.txt).
 seeds_of() {
   case $1 in
-    scene) echo scene level ;;
-    *) echo "$1" ;;
+    scene) echo scene/ level/ ;;
+    level)
+      echo level/
+      for file in rain_prefab_null rain_objectcount_max grid_300x300 minimap_16384 level_fog_1e39 \
+                  level_platform_speed_0 bodies_1001; do
+        echo "scene/$file.scene"
+      done ;;
+    *) echo "$1/" ;;
   esac
 }
 total=0
@@ -25,7 +34,10 @@ for name in $targets; do
   work="$build/fuzz-work/$name"
   mkdir -p "$work/corpus"
   for seeds in $(seeds_of "$name"); do
-    cp -n "$source_dir/tests/fuzz/corpus/$seeds/"* "$work/corpus/" 2>/dev/null || true
+    case $seeds in
+      */) cp -n "$source_dir/tests/fuzz/corpus/$seeds"* "$work/corpus/" 2>/dev/null || true ;;
+      *) cp -n "$source_dir/tests/fuzz/corpus/$seeds" "$work/corpus/" 2>/dev/null || true ;;
+    esac
   done
   log="$work/log.txt"
   if ! (cd "$work" && "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=65536 \

@@ -3,7 +3,6 @@
 #include <deque>
 
 #include "engine/core/Engine.h"
-#include "engine/core/FreedMemory.h"
 
 namespace engine {
 
@@ -63,8 +62,6 @@ void SceneManager::Activate(int buildIndex, const Json& document) {
   active_ = {buildIndex, path};
   world.AdoptAll(std::move(roots), buildIndex);
   sceneLoaded.Invoke(active_);
-  // The old scene's memory, and what building the new one needed for a moment.
-  ReturnFreedMemory();
 }
 
 void SceneManager::ParseAhead(AsyncOperation& op, int buildIndex) {
