@@ -1,14 +1,14 @@
 #include "engine/render/Shader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/render/GLContext.h"
 
 namespace engine {
@@ -44,11 +44,11 @@ const std::vector<ShaderInfo>& Table() {
 }
 
 std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string(), "", "", "missing shader source");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  try {
+    return ReadRegularFile(file);
+  } catch (const FileReadError& e) {
+    throw ContentError(file.string(), "", "", e.kind() == FileReadError::Kind::Missing ? "missing shader source" : e.what());
+  }
 }
 
 unsigned CompileStage(GLenum type, const std::string& source, const std::string& name) {
@@ -183,7 +183,12 @@ unsigned Shader::Program(int variant) {
   c.locations.clear();
   c.program = 0;
   c.generation = gl::CurrentGeneration();
-  c.program = CompileProgram(StageSource(name_, false, false, variant), StageSource(name_, true, false, variant), name_);
+#ifdef __EMSCRIPTEN__
+  constexpr bool es = true;  // WebGL 2 speaks GLSL ES 3.00
+#else
+  constexpr bool es = false;
+#endif
+  c.program = CompileProgram(StageSource(name_, false, es, variant), StageSource(name_, true, es, variant), name_);
   return c.program;
 }
 

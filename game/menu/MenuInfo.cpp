@@ -18,16 +18,22 @@ void MenuInfo::Initialize() {
   InfoText->text = "Ferrolune V" + engine::Application::version() + "\n";
   const std::string path = (engine::Application::streamingAssetsPath() / PATH).string();
   if (engine::Application::deviceType() == engine::DeviceType::Desktop) {
-    ShowFile(path, engine::ReadTextFile(path));
+    ShowFile(path, engine::ReadTextFile(path, MAX_TEXT_BYTES));
     return;
   }
   Coroutine::CoroutineExtension::CreateCoroutine(*MenuSystem::Instance, LoadTextFile(path));
 }
 
 engine::Routine MenuInfo::LoadTextFile(std::string path) {
-  std::future<engine::TextFileResult> request = std::async(std::launch::async, [path] { return engine::ReadTextFile(path); });
+#ifdef __EMSCRIPTEN__
+  // The page has one thread; its files are in memory.
+  ShowFile(path, engine::ReadTextFile(path, MAX_TEXT_BYTES));
+  co_return;
+#else
+  std::future<engine::TextFileResult> request = std::async(std::launch::async, [path] { return engine::ReadTextFile(path, MAX_TEXT_BYTES); });
   while (request.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_yield engine::Wait::NextFrame();
   ShowFile(path, request.get());
+#endif
 }
 
 void MenuInfo::ShowFile(const std::string& path, const engine::TextFileResult& file) {
