@@ -27,21 +27,32 @@ test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize BUILD_TYPE=Debug \
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 
-# make fuzz: every fuzz target (clang, libFuzzer) for FUZZ_SECONDS each.
+# make fuzz: every fuzz target (clang, libFuzzer) for FUZZ_SECONDS each, or those of
+# FUZZ_TARGETS (for example "font level"); a table of the coverage each reached.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DFERROLUNE_FUZZ=ON $(CMAKE_FLAGS) > build-fuzz.configure.log || (cat build-fuzz.configure.log; exit 1)
 	@cmake --build build-fuzz -j$(JOBS)
-	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # make soak: every level with random input for SOAK_MINUTES game minutes each, sanitized,
 # memory sampled; fails on a sanitizer report or memory growth over 5 % after the first minute.
+# make soak SOAK_MODE=long: the memory check of a long play on the ordinary build: Levels 9,
+# 11 and 12 (or SOAK_LEVELS) side by side for 20 game minutes, failing on growth over 1 %
+# after the first 5.
 SOAK_MINUTES ?= 20
+SOAK_MODE ?=
 soak:
+ifeq ($(SOAK_MODE),long)
+	@$(MAKE) --no-print-directory build
+	@SOAK_LEVELS="$${SOAK_LEVELS:-9 11 12}" SOAK_PARALLEL=3 SOAK_SETTLE=5 SOAK_LIMIT=1 \
+		scripts/soak.sh $(BUILD)/ferrolune $(SOAK_MINUTES)
+else
 	@$(MAKE) --no-print-directory build BUILD=build-sanitize BUILD_TYPE=Debug \
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 	@scripts/soak.sh build-sanitize/ferrolune $(SOAK_MINUTES)
+endif
 
 # make bench: the figures of whole runs of every level (one table, and the same in
 # $(BUILD)/bench-figures.json); make bench-micro: the micro-benchmarks of each module.

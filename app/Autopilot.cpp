@@ -173,6 +173,8 @@ engine::Vec3 Autopilot::HoldVelocity(const engine::Vec3& position) const {
   return holdCarried_ + pull;
 }
 
+const Player::DemoWait* Autopilot::wait() const { return steering_ && waiting_ && path_ ? path_->WaitAt(next_) : nullptr; }
+
 void Autopilot::Release() {
   if (!steering_) return;
   if (newcomer_) {

@@ -44,6 +44,11 @@ class Autopilot : public engine::EngineModule {
   void BeginFrame() override;
   // The level that runs has no demo path to follow (its scene path), or empty.
   const std::string& levelWithoutPath() const { return levelWithoutPath_; }
+  // The waypoint the ball is steered to (none while no ball is steered), its wait when held
+  // there, and the path.
+  std::optional<std::size_t> waypoint() const { return steering_ ? std::optional(next_) : std::nullopt; }
+  const Player::DemoWait* wait() const;
+  const Player::DemoPath* path() const { return path_.Get(); }
 
  private:
   void Release();

@@ -35,7 +35,9 @@ std::string UsageText() {
          "  --attempts N           with --autopilot: restart after a loss, up to N attempts in all\n"
          "  --screenshot FILE      write a PNG of the last frame\n"
          "  --report FILE          write a JSON summary at exit\n"
-         "  --no-render            with --headless: run every system but drawing, no GL context\n";
+         "  --no-render            with --headless: run every system but drawing, no GL context\n"
+         "Exit status: 0 done, 1 broken content or a fault, 2 a mistake on the command line (or in\n"
+         "the input script), 3 the autopilot held 60 s at one waypoint or with no ball to steer.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {

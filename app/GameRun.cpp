@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 
 // How long the autopilot's run goes on after a win or a loss, on its window.
 constexpr double kAutopilotLinger = 2.0;
+// The exit status of an autopilot run that stopped getting anywhere.
+constexpr int kAutopilotHeldStatus = 3;
 
 fs::path DefaultAssets() {
   std::error_code ec;
@@ -127,6 +129,13 @@ bool GameRun::Frame() {
     error_ = "--autopilot: " + autopilot_->levelWithoutPath() + " has no demo path to follow";
     errorStatus_ = 2;
     return false;
+  }
+  if (autopilot_) {
+    if (std::string held = watchdog_.Check(*autopilot_, *engine_); !held.empty()) {
+      error_ = std::move(held);
+      errorStatus_ = kAutopilotHeldStatus;
+      return false;
+    }
   }
   session_.AfterFrame(*engine_);
   if (options_.frames && engine_->clock().frameCount >= *options_.frames) return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AutopilotWatchdog.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/GameSession.h"
@@ -49,8 +50,9 @@ class GameRun {
   GameSession session_;
   FrameStats stats_;
   std::string error_;
-  int errorStatus_ = 1;  // 2 for a command-line error found while running
+  int errorStatus_ = 1;  // 2 for a command-line error found while running, 3 for a held autopilot
   Autopilot* autopilot_ = nullptr;
+  AutopilotWatchdog watchdog_;
   int restartedAfter_ = 0;  // the attempt whose loss already asked for a restart
 };
 

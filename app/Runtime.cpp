@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/AdvertCard.h"
+#include "app/CommandLine.h"
+#include "engine/core/ContentError.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
@@ -53,7 +55,14 @@ Runtime AddRuntime(engine::Engine& engine, const Options& options) {
 
   auto& input = engine.AddModule<engine::InputModule>();
   input.SetScreenSize(options.width, options.height);
-  if (!options.inputScript.empty()) input.LoadScript(options.inputScript);
+  // The script is part of the command line: a broken one is a usage error.
+  if (!options.inputScript.empty()) {
+    try {
+      input.LoadScript(options.inputScript);
+    } catch (const engine::ContentError& e) {
+      throw UsageError(e.what());
+    }
+  }
 
   engine.AddModule<engine::PhysicsModule>(engine);
   engine::RegisterUiTypes(engine.registry());

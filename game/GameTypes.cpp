@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/core/FieldChecks.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
@@ -63,12 +64,12 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("Cameras", &Camera::CameraSwitcher::Cameras)
       .Method("SwitchCamera", &Camera::CameraSwitcher::SwitchCamera);
   r.Register<System::GameManager>("GameManager")
-      .Field("GameGUIPrefab", &System::GameManager::GameGUIPrefab)
-      .Field("Player", &System::GameManager::Player)
-      .Field("Camera", &System::GameManager::Camera)
+      .Field("GameGUIPrefab", &System::GameManager::GameGUIPrefab, engine::check::Required())
+      .Field("Player", &System::GameManager::Player, engine::check::TemplateWith{"PlayerController"})
+      .Field("Camera", &System::GameManager::Camera, engine::check::TemplateWith{"CameraController"})
       .Field("DissolveMaterial", &System::GameManager::DissolveMaterial)
       .Field("PostProcessingVolumes", &System::GameManager::PostProcessingVolumes)
-      .Field("Music", &System::GameManager::Music)
+      .Field("Music", &System::GameManager::Music, engine::check::Required())
       .Method("PlayMusic", &System::GameManager::PlayMusic);
   r.Register<System::LoadingSystem>("LoadingSystem")
       .Field("Loading", &System::LoadingSystem::Loading)
@@ -78,7 +79,7 @@ void RegisterGameTypes(engine::Engine& engine) {
       .Field("Waypoints", &Player::DemoPath::Waypoints)
       .Field("Waits", &Player::DemoPath::Waits)
       .Field("Radius", &Player::DemoPath::Radius)
-      .Field("Speed", &Player::DemoPath::Speed);
+      .Field("Speed", &Player::DemoPath::Speed, engine::check::Positive());
   Player::RegisterPlayerSkinLoader(engine);
   RegisterElementTypes(r);
   RegisterInGameTypes(r);

@@ -1,15 +1,30 @@
 #include "engine/core/Codec.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Registry.h"
 
 namespace engine::detail {
+
+double ReadFinite(const Json& j, ReadContext& c, double largest) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > largest) c.Fail(j.dump() + " is beyond the range of the field");
+  return d;
+}
+
+bool FitsInteger(const Json& j, std::int64_t lo, std::uint64_t hi) {
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= hi;
+  const std::int64_t n = j.get<std::int64_t>();
+  return n >= lo && (n < 0 || static_cast<std::uint64_t>(n) <= hi);
+}
 
 void ReadNumberArray(const Json& j, float* out, int count, ReadContext& c) {
   if (!j.is_array() || static_cast<int>(j.size()) != count)
     c.Fail("expected an array of " + std::to_string(count) + " numbers");
   for (int i = 0; i < count; ++i) {
     if (!j[static_cast<std::size_t>(i)].is_number()) c.Fail("expected an array of " + std::to_string(count) + " numbers");
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    out[i] = static_cast<float>(ReadFinite(j[static_cast<std::size_t>(i)], c, std::numeric_limits<float>::max()));
   }
 }
 
@@ -93,8 +108,10 @@ void ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& calls, Read
       } else if (key == "argument") {
         const Json& a = *it;
         if (a.is_boolean()) out.argument.value = a.get<bool>();
-        else if (a.is_number_integer()) out.argument.value = a.get<int>();
-        else if (a.is_number()) out.argument.value = a.get<float>();
+        else if (a.is_number_integer() && FitsInteger(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+          out.argument.value = a.get<int>();
+        else if (a.is_number())
+          out.argument.value = static_cast<float>(ReadFinite(a, c, std::numeric_limits<float>::max()));
         else if (a.is_string()) out.argument.value = a.get<std::string>();
         else c.Fail("an argument is a boolean, a number or a string");
       } else if (key != "target") {

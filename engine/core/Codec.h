@@ -1,8 +1,11 @@
 #pragma once
 // How authored field values are read from scene JSON, one specialisation per kind of value.
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -34,14 +37,29 @@ class RecordFields {
  public:
   template <class V>
   RecordFields& Field(std::string name, V R::*member) {
-    entries_.push_back({std::move(name), [member](R& r, const Json& j, ReadContext& c) {
+    entries_.push_back({std::move(name),
+                        [member](R& r, const Json& j, ReadContext& c) { Codec<V>::Read(j, r.*member, c); },
+                        false});
+    return *this;
+  }
+  // A field whose value must pass a check (engine/core/FieldChecks.h).
+  template <class V, class Check>
+    requires std::invocable<const Check&, const V&, ReadContext&>
+  RecordFields& Field(std::string name, V R::*member, Check check) {
+    bool required = false;
+    if constexpr (requires { Check::required; }) required = Check::required;
+    entries_.push_back({std::move(name),
+                        [member, check = std::move(check)](R& r, const Json& j, ReadContext& c) {
                           Codec<V>::Read(j, r.*member, c);
-                        }});
+                          check(r.*member, c);
+                        },
+                        required});
     return *this;
   }
   struct Entry {
     std::string name;
     std::function<void(R&, const Json&, ReadContext&)> read;
+    bool required = false;  // a file must name it
   };
   const std::vector<Entry>& entries() const { return entries_; }
 
@@ -53,6 +71,9 @@ template <class R>
 concept Record = requires(RecordFields<R>& f) { R::Describe(f); };
 
 namespace detail {
+// A number that stays finite in the field's type (1e39 would read into a float as infinity).
+double ReadFinite(const Json& j, ReadContext& c, double largest);
+bool FitsInteger(const Json& j, std::int64_t lo, std::uint64_t hi);
 void ReadNumberArray(const Json& j, float* out, int count, ReadContext& c);
 Color ReadColor(const Json& j, ReadContext& c);
 void ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& calls, ReadContext& c);
@@ -78,8 +99,13 @@ struct Codec<N> {
     if (!j.is_number()) c.Fail("expected a number");
     if constexpr (std::is_integral_v<N>) {
       if (!j.is_number_integer()) c.Fail("expected a whole number");
+      if (!detail::FitsInteger(j, std::numeric_limits<N>::min(), std::numeric_limits<N>::max()))
+        c.Fail(j.dump() + " is outside " + std::to_string(std::numeric_limits<N>::min()) + " … " +
+               std::to_string(std::numeric_limits<N>::max()));
+      v = j.get<N>();
+    } else {
+      v = static_cast<N>(detail::ReadFinite(j, c, std::numeric_limits<N>::max()));
     }
-    v = j.get<N>();
   }
 };
 
@@ -144,7 +170,9 @@ struct Codec<glm::vec<N, int, glm::defaultp>> {
     const std::string expected = "expected an array of " + std::to_string(N) + " whole numbers";
     if (!j.is_array() || j.size() != N) c.Fail(expected);
     for (glm::length_t i = 0; i < N; ++i) {
-      if (!j[static_cast<std::size_t>(i)].is_number_integer()) c.Fail(expected);
+      if (!j[static_cast<std::size_t>(i)].is_number_integer() ||
+          !detail::FitsInteger(j[static_cast<std::size_t>(i)], std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+        c.Fail(expected);
       v[i] = j[static_cast<std::size_t>(i)].get<int>();
     }
   }
@@ -200,6 +228,11 @@ struct Codec<R> {
       if (e == entries.end()) c.Fail("unknown field");
       e->read(v, it.value(), c);
     }
+    for (const auto& e : Fields().entries())
+      if (e.required && !j.contains(e.name)) {
+        c.field = field + "." + e.name;
+        c.Fail("missing: this needs an asset");
+      }
     c.field = field;
   }
 };

@@ -54,6 +54,7 @@ class Engine {
   Registry& registry() { return registry_; }
   Resources& resources() { return resources_; }
   SceneManager& scenes() { return *scenes_; }
+  SceneManager* scenesIfAny() { return scenes_.get(); }  // null while the engine starts or ends
   PreferenceStore& preferences() { return preferences_; }
   RandomSource& random() { return random_; }
   const ProjectSettings& project() const { return project_; }

@@ -3,6 +3,7 @@
 // methods that event lists and delayed calls may call. Filled by one explicit registration
 // function per module.
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@ namespace engine {
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, ReadContext&)> read;
+  bool required = false;  // a component of a file must name it
 };
 
 struct MethodInfo {
@@ -36,6 +38,7 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::uint8_t frameHooks = kAllFrameHooks;  // of a behaviour type: the hooks it overrides
+  std::size_t maxPerLoad = 0;                // components of this type one load may create; 0: any
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -50,9 +53,32 @@ class TypeBuilder {
   template <class V, class Owner>
     requires std::is_base_of_v<Owner, T>
   TypeBuilder& Field(std::string name, V Owner::*member) {
-    type_.fields.push_back({std::move(name), [member](Component& c, const Json& j, ReadContext& ctx) {
+    type_.fields.push_back({std::move(name),
+                            [member](Component& c, const Json& j, ReadContext& ctx) {
                               Codec<V>::Read(j, static_cast<T&>(c).*member, ctx);
-                            }});
+                            },
+                            false});
+    return *this;
+  }
+  // A field whose value must pass a check (engine/core/FieldChecks.h) when its file loads.
+  template <class V, class Owner, class Check>
+    requires std::is_base_of_v<Owner, T> && std::invocable<const Check&, const V&, ReadContext&>
+  TypeBuilder& Field(std::string name, V Owner::*member, Check check) {
+    bool required = false;
+    if constexpr (requires { Check::required; }) required = Check::required;
+    type_.fields.push_back({std::move(name),
+                            [member, check = std::move(check)](Component& c, const Json& j, ReadContext& ctx) {
+                              V& value = static_cast<T&>(c).*member;
+                              Codec<V>::Read(j, value, ctx);
+                              check(value, ctx);
+                            },
+                            required});
+    return *this;
+  }
+  // At most n components of this type in one scene load or instantiation (bodies that would
+  // all touch each other take memory by the square of their number).
+  TypeBuilder& LimitPerLoad(std::size_t n) {
+    type_.maxPerLoad = n;
     return *this;
   }
   // A field applied through a setter.
@@ -62,7 +88,8 @@ class TypeBuilder {
                               V value{};
                               Codec<V>::Read(j, value, ctx);
                               set(static_cast<T&>(c), value);
-                            }});
+                            },
+                            false});
     return *this;
   }
   template <class Owner>

@@ -1,5 +1,6 @@
 #include "engine/core/SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,13 +39,23 @@ void ParseCache::Clear() {
 struct SceneBuilder::LoadBudget {
   std::string file;  // the scene or prefab being loaded
   std::size_t objects = 0;
+  std::map<const ComponentType*, std::size_t> components;  // of the types with a limit
 };
 
 struct SceneBuilder::Scope {
   IdMap ids;
   ReadContext ctx;
   LoadBudget* budget = nullptr;
+  std::vector<std::string> templates;  // the template files being built, outermost first
 };
+
+namespace {
+std::string Chain(const std::vector<std::string>& files, const std::string& last) {
+  std::string text;
+  for (const auto& f : files) text += f + " → ";
+  return text + last;
+}
+}  // namespace
 
 SceneBuilder::SceneBuilder(const Registry& registry, Resources& resources, const ProjectSettings& project)
     : registry_(registry), resources_(resources), project_(project) {}
@@ -82,6 +93,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
   scope.ctx.file = prefab.path;
   scope.ctx.resources = &resources_;
   scope.ctx.registry = &registry_;
+  scope.templates.push_back(prefab.path);
   if (!prefab.document) scope.ctx.Fail("empty prefab");
   auto root = BuildObject(*prefab.document, scope, 0);
   Resolve(scope);
@@ -97,7 +109,13 @@ void SceneBuilder::Resolve(Scope& scope) {
 std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& entry, Scope& scope, int depth) {
   ReadContext& c = scope.ctx;
   if (!entry.is_object()) c.Fail("expected an object entry");
-  if (depth > kMaxDepth) c.Fail("objects nested too deeply (a prefab that contains itself?)");
+  if (depth > kMaxDepth) {
+    c.field = entry.contains("prefab") ? "prefab" : "children";
+    c.Fail("objects nested more than " + std::to_string(kMaxDepth) + " levels deep" +
+           (scope.templates.size() > 1 ? " (" + std::to_string(scope.templates.size()) + " template files: " +
+                                             scope.templates.front() + " … " + scope.templates.back() + ")"
+                                       : std::string()));
+  }
   if (++scope.budget->objects > kMaxObjectsPerLoad)
     throw ContentError(scope.budget->file, "", "",
                        "creates more than " + std::to_string(kMaxObjectsPerLoad) + " objects (reached in " + c.file + ")");
@@ -128,9 +146,13 @@ std::unique_ptr<GameObject> SceneBuilder::BuildPrefabInstance(const Json& entry,
   } catch (const ContentError& e) {
     c.Fail(e.what());
   }
+  if (std::find(scope.templates.begin(), scope.templates.end(), prefab->path) != scope.templates.end())
+    c.Fail("the template contains itself: " + Chain(scope.templates, prefab->path));
   // The template resolves its own ids; the overrides below resolve against this file.
   Scope inner;
   inner.budget = scope.budget;
+  inner.templates = scope.templates;
+  inner.templates.push_back(prefab->path);
   inner.ctx.file = prefab->path;
   inner.ctx.resources = &resources_;
   inner.ctx.registry = &registry_;
@@ -240,8 +262,13 @@ void SceneBuilder::ApplyComponents(GameObject& go, const Json& components, Scope
           target = existing.get();
           break;
         }
-    if (!target) {
+    const bool created = !target;
+    if (created) {
       if (!type->create) c.Fail("component type \"" + typeName + "\" cannot be created");
+      if (type->maxPerLoad && ++scope.budget->components[type] > type->maxPerLoad)
+        throw ContentError(scope.budget->file, c.object, typeName,
+                           "creates more than " + std::to_string(type->maxPerLoad) + " " + typeName + " components" +
+                               (c.file != scope.budget->file ? " (reached in " + c.file + ")" : std::string()));
       target = &go.AddComponent(registry_.Create(*type));
     }
     for (auto it = entry.begin(); it != entry.end(); ++it) {
@@ -259,6 +286,13 @@ void SceneBuilder::ApplyComponents(GameObject& go, const Json& components, Scope
       if (!field) c.Fail("unknown field");
       field->read(*target, it.value(), c);
     }
+    if (created)
+      for (const ComponentType* t = type; t; t = t->base)
+        for (const FieldInfo& field : t->fields)
+          if (field.required && !entry.contains(field.name)) {
+            c.field = typeName + "." + field.name;
+            c.Fail("missing: this needs an asset");
+          }
   }
   c.field.clear();
 }

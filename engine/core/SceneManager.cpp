@@ -104,6 +104,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   auto parse = [this, raw, buildIndex] {
     try {
       ParseAhead(*raw, buildIndex);
+    } catch (const std::bad_alloc&) {
+      raw->error_ = PathOf(buildIndex) + ": out of memory while reading it";
     } catch (const std::exception& e) {
       raw->error_ = e.what();
     }
@@ -129,6 +131,8 @@ void SceneManager::ActivateFinishedLoads() {
     if (op->error_.empty()) {
       try {
         Activate(op->buildIndex, *op->document);
+      } catch (const std::bad_alloc&) {
+        op->error_ = PathOf(op->buildIndex) + ": out of memory while building it";
       } catch (const std::exception& e) {
         op->error_ = e.what();
       }

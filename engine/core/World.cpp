@@ -4,11 +4,14 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <new>
 
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
@@ -41,12 +44,23 @@ World::World() = default;
 World::~World() { Clear(); }
 
 void World::ReportHookError(const Component& c, const char* hook, const std::exception& e) {
-  // Broken content is the file's fault, not the routine's that came upon it.
+  // Broken content is the file's fault, not the routine's that came upon it; anything else
+  // says where it happened: the scene file the object was loaded from, when there is one.
   const auto* content = dynamic_cast<const ContentError*>(&e);
-  const std::string line = content && !content->file().empty()
-                               ? std::string(e.what())
-                               : fmt::format("error in {}.{} on \"{}\": {}", c.TypeName().empty() ? "component" : c.TypeName(),
-                                             hook, c.gameObject().name(), e.what());
+  std::string line;
+  if (content && !content->file().empty()) {
+    line = e.what();
+  } else {
+    std::string where;
+    if (Engine* engine = Engine::TryCurrent(); engine && engine->scenesIfAny()) {
+      const SceneManager& scenes = *engine->scenesIfAny();
+      const int index = c.gameObject().sceneIndex();
+      if (index >= 0 && index < scenes.sceneCountInBuildSettings()) where = scenes.PathOf(index) + ": ";
+    }
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    line = fmt::format("{}error in {}.{} on \"{}\": {}", where, c.TypeName().empty() ? "component" : c.TypeName(), hook,
+                       c.gameObject().name(), outOfMemory ? "out of memory" : e.what());
+  }
   World* world = c.gameObject().world_;
   if (!world) {
     std::fprintf(stderr, "%s\n", line.c_str());

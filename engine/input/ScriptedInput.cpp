@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/ContentError.h"
@@ -36,9 +37,13 @@ struct EventReader {
   [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
     throw ContentError(file, object, field, problem);
   }
+  // Times, positions and axis values: far beyond any script's, never infinite as a float.
+  static constexpr double kLargest = 1e6;
   float Number(const Json& j, const std::string& field) const {
     if (!j.is_number()) Fail(field, "expected a number");
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= kLargest)) Fail(field, j.dump() + " is beyond ±1e6");
+    return static_cast<float>(v);
   }
   const Json& Member(const Json& j, const char* name, const std::string& field) const {
     auto it = j.find(name);

@@ -83,8 +83,13 @@ struct Codec<CapsuleAxis> {
   }
 };
 
+// Bodies one load may create: levels hold a few dozen; a thousand lying in one spot still fit
+// in memory (every pair of them touches).
+constexpr std::size_t kMaxBodiesPerLoad = 1000;
+
 void RegisterPhysicsTypes(Registry& registry) {
   registry.Register<Rigidbody>("Rigidbody")
+      .LimitPerLoad(kMaxBodiesPerLoad)
       .Field("mass", &Rigidbody::mass)
       .Field("drag", &Rigidbody::drag)
       .Field("angularDrag", &Rigidbody::angularDrag)

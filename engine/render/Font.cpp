@@ -131,6 +131,8 @@ struct Font::Impl {
   // A place for a w x h bitmap, growing or restarting the atlas when it is full.
   bool Place(int w, int h, int& x, int& y) {
     if (w + 2 > kMaxAtlasSide || h + 2 > kMaxAtlasSide) return false;
+    // A glyph wider than the atlas would write past its rows: grow first.
+    while (w + 2 > side) Grow();
     for (;;) {
       if (shelfX + w + 1 > side) {
         shelfX = 1;
@@ -245,7 +247,9 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, const std
   f.unitsToHeight = 1.0f / static_cast<float>(f.face->ascender - f.face->descender);
   f.Restart(kFirstAtlasSide);
   for (char c : kProbe)
-    if (!f.Find(16, static_cast<char32_t>(c))) throw ContentError(name, "", "", "the font cannot draw its letters");
+    if (!f.Find(16, static_cast<char32_t>(c)))
+      throw ContentError(name, "", "", std::string("the font cannot draw its letters (\"") + c +
+                                           "\" is missing, broken or larger than the atlas)");
   return font;
 }
 

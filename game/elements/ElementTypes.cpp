@@ -1,5 +1,6 @@
 #include "game/elements/ElementTypes.h"
 
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Material.h"
 #include "game/elements/Button.h"
@@ -57,7 +58,7 @@ void RegisterElementTypes(engine::Registry& r) {
 
   using Elements::Platform::Platform;
   r.Register<Platform>("Platform")
-      .Field("MoveSpeed", &Platform::MoveSpeed)
+      .Field("MoveSpeed", &Platform::MoveSpeed, engine::check::Positive())
       .Field("WaitTime", &Platform::WaitTime)
       .Field("Cycle", &Platform::Cycle)
       .Field("MovePoints", &Platform::MovePoints)
@@ -68,7 +69,7 @@ void RegisterElementTypes(engine::Registry& r) {
   r.Register<Button>("PressureButton")
       .Field("DefaultPosY", &Button::DefaultPosY)
       .Field("PressedPosY", &Button::PressedPosY)
-      .Field("PushSpeed", &Button::PushSpeed)
+      .Field("PushSpeed", &Button::PushSpeed, engine::check::Positive())
       .Field("EaseType", &Button::EaseType)
       .Field("OnPushedEvent", &Button::OnPushedEvent)
       .Field("OnReleasedEvent", &Button::OnReleasedEvent);
@@ -86,7 +87,7 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("ClosePos", &Door::ClosePos)
       .Field("OpenPos", &Door::OpenPos)
       .Field("Open", &Door::Open)
-      .Field("SlideSpeed", &Door::SlideSpeed)
+      .Field("SlideSpeed", &Door::SlideSpeed, engine::check::Positive())
       .Field("EaseType", &Door::EaseType)
       .Method("OpenDoor", &Door::OpenDoor)
       .Method("CloseDoor", &Door::CloseDoor);

@@ -20,6 +20,8 @@ namespace Scenes::Levels {
 class Level11Spawner : public engine::Behaviour {
  public:
   static constexpr float DROP_HEIGHT = 10;
+  // Gems one rain may hold: far above the level's, far below what would exhaust memory.
+  static constexpr std::int32_t kMaxObjectCount = 1000;
 
   std::vector<std::shared_ptr<engine::Prefab>> Prefab;
   std::int32_t ObjectCount = 50;

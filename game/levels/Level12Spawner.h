@@ -20,6 +20,8 @@ class Level12Spawner : public engine::Behaviour {
   std::shared_ptr<engine::Prefab> TeleporterPrefab;
   // [row][column]: GridSizeY rows along world z, GridSizeX columns along world x.
   std::vector<std::vector<engine::Ref<Elements::Teleporter::Teleporter>>> Teleporters;
+  // Pads along each side: far above the level's, small enough to build at once.
+  static constexpr std::int32_t kMaxGridSide = 64;
   std::int32_t GridSizeX = 10;
   std::int32_t GridSizeY = 10;
   float SpaceBetween = 2.5f;

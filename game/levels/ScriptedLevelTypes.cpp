@@ -1,5 +1,6 @@
 #include "game/levels/ScriptedLevelTypes.h"
 
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -21,7 +22,7 @@ void RegisterScriptedLevelTypes(engine::Registry& r) {
       .Field("RenderCamera", &MinimapSystem::RenderCamera)
       .Field("Image", &MinimapSystem::Image)
       .Field("PlayerImage", &MinimapSystem::PlayerImage)
-      .Field("PreviewRenderSize", &MinimapSystem::PreviewRenderSize)
+      .Field("PreviewRenderSize", &MinimapSystem::PreviewRenderSize, engine::check::Between{1, engine::check::kMaxPictureSide})
       .Field("CullingMask", &MinimapSystem::CullingMask)
       .Field("Offset", &MinimapSystem::Offset)
       .Field("Scale", &MinimapSystem::Scale)
@@ -48,8 +49,8 @@ void RegisterScriptedLevelTypes(engine::Registry& r) {
       .Method("OnContinue", &Level10EndTrigger::OnContinue);
 
   r.Register<Level11Spawner>("Level11Spawner")
-      .Field("Prefab", &Level11Spawner::Prefab)
-      .Field("ObjectCount", &Level11Spawner::ObjectCount)
+      .Field("Prefab", &Level11Spawner::Prefab, engine::check::Required())
+      .Field("ObjectCount", &Level11Spawner::ObjectCount, engine::check::Between{0, Level11Spawner::kMaxObjectCount})
       .Field("FrameCountMod", &Level11Spawner::FrameCountMod)
       .Field("SpawnPos", &Level11Spawner::SpawnPos)
       .Field("GemCollectorTrigger", &Level11Spawner::GemCollectorTrigger)
@@ -58,9 +59,9 @@ void RegisterScriptedLevelTypes(engine::Registry& r) {
   r.Register<Level11GemCollector>("Level11GemCollector");
 
   r.Register<Level12Spawner>("Level12Spawner")
-      .Field("TeleporterPrefab", &Level12Spawner::TeleporterPrefab)
-      .Field("GridSizeX", &Level12Spawner::GridSizeX)
-      .Field("GridSizeY", &Level12Spawner::GridSizeY)
+      .Field("TeleporterPrefab", &Level12Spawner::TeleporterPrefab, engine::check::Required())
+      .Field("GridSizeX", &Level12Spawner::GridSizeX, engine::check::Between{0, Level12Spawner::kMaxGridSide})
+      .Field("GridSizeY", &Level12Spawner::GridSizeY, engine::check::Between{0, Level12Spawner::kMaxGridSide})
       .Field("SpaceBetween", &Level12Spawner::SpaceBetween);
 }
 

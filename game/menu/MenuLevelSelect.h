@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
@@ -40,7 +41,7 @@ class MenuLevelSelect : public GUIBase, public IReturnable {
   static void Describe(engine::RecordFields<MenuLevelSelect>& f) {
     DescribeBase(f);
     f.Field("Return", &MenuLevelSelect::Return);
-    f.Field("ButtonLevelPrefab", &MenuLevelSelect::ButtonLevelPrefab);
+    f.Field("ButtonLevelPrefab", &MenuLevelSelect::ButtonLevelPrefab, engine::check::TemplateWith{"Button"});
     f.Field("ScrollViewContent", &MenuLevelSelect::ScrollViewContent);
     f.Field("DefaultButtonColor", &MenuLevelSelect::DefaultButtonColor);
     f.Field("BonusButtonColor", &MenuLevelSelect::BonusButtonColor);

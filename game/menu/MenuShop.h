@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Codec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -85,8 +86,8 @@ class MenuShop : public GUIBase, public IReturnable {
     f.Field("PanelPoints", &MenuShop::PanelPoints);
     f.Field("TextPoints", &MenuShop::TextPoints);
     f.Field("ScrollViewContent", &MenuShop::ScrollViewContent);
-    f.Field("ItemPrefab", &MenuShop::ItemPrefab);
-    f.Field("PreviewRenderSize", &MenuShop::PreviewRenderSize);
+    f.Field("ItemPrefab", &MenuShop::ItemPrefab, engine::check::TemplateWith{"Button"});
+    f.Field("PreviewRenderSize", &MenuShop::PreviewRenderSize, engine::check::Between{1, engine::check::kMaxPictureSide});
     f.Field("LockedColor", &MenuShop::LockedColor);
     f.Field("ActiveColor", &MenuShop::ActiveColor);
     f.Field("LightObjects", &MenuShop::LightObjects);

@@ -1,5 +1,6 @@
 #include "game/menu/MenuTypes.h"
 
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Registry.h"
 #include "game/menu/ConfirmationDialog.h"
 #include "game/menu/GUISettings.h"
@@ -24,7 +25,7 @@ void RegisterMenuTypes(engine::Registry& registry) {
       .Field("Canvas", &ConfirmationDialog::Canvas)
       .Field("DialogText", &ConfirmationDialog::DialogText)
       .Field("Container", &ConfirmationDialog::Container)
-      .Field("ButtonPrefab", &ConfirmationDialog::ButtonPrefab)
+      .Field("ButtonPrefab", &ConfirmationDialog::ButtonPrefab, engine::check::TemplateWith{"Button"})
       .Method("HideDialog", &ConfirmationDialog::HideDialog);
   registry.Register<GUISettings>("GUISettings")
       .Field("Audio", &GUISettings::Audio)

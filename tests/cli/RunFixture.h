@@ -38,6 +38,19 @@ struct Outcome {
   }
 };
 
+// The first line of a sanitizer's report on stderr, or empty. A sanitizer stops the run with a
+// status of its own choosing (UndefinedBehaviorSanitizer: 1, as a refusal), so the status
+// alone cannot tell a stop from a refusal.
+inline std::string SanitizerReport(const std::string& stderrText) {
+  std::istringstream in(stderrText);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("runtime error:") != std::string::npos || line.find("ERROR: AddressSanitizer") != std::string::npos ||
+        line.find("ERROR: LeakSanitizer") != std::string::npos || line.find("AddressSanitizer:DEADLYSIGNAL") != std::string::npos ||
+        line.find("UndefinedBehaviorSanitizer:DEADLYSIGNAL") != std::string::npos)
+      return line;
+  return {};
+}
+
 inline std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
@@ -130,10 +143,14 @@ class RunTest : public ::testing::Test {
     }
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     out.stderrText = ReadText(errFile);
+    // Whatever the case expects, a run the sanitizers stopped or reported on has failed.
+    if (const std::string report = SanitizerReport(out.stderrText); !report.empty())
+      ADD_FAILURE() << "sanitizer report (status " << out.status << "): " << report << "\n" << out.stderrText;
     return out;
   }
 
-  // The game's one line on stderr, checked to hold every part.
+  // The game's one line on stderr, checked to hold every part (Run has checked that no
+  // sanitizer stopped the run with the same status).
   static void ExpectOneLine(const Outcome& out, int status, const std::vector<std::string>& parts) {
     EXPECT_EQ(out.status, status) << out.stderrText;
     const auto lines = out.GameLines();

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <thread>
 
 #include "CoreFixture.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 using ::testing::ElementsAre;
@@ -258,4 +260,19 @@ TEST_F(CoreTest, UnloadingASceneDropsItsPendingDestroys) {
   EXPECT_TRUE(world().RootObjectsOfScene(0).empty());
   engine->RunFrame(0.02f);
   EXPECT_EQ(world().Find("keeper"), nullptr);
+}
+
+// A hook that runs out of memory: one line naming the scene, the component and the object.
+class Hungry : public engine::Behaviour {
+ public:
+  void Update() override { throw std::bad_alloc(); }
+};
+
+TEST_F(CoreTest, AHookErrorNamesTheSceneTheComponentAndTheObject) {
+  engine->registry().Register<Hungry>("Hungry");
+  engine->scenes().LoadScene(1);
+  world().CreateObject("eater").AddComponent<Hungry>();
+  engine->RunFrame(0.02f);
+  ASSERT_TRUE(world().hookError());
+  EXPECT_EQ(*world().hookError(), "scenes/Second.scene: error in Hungry.Update on \"eater\": out of memory");
 }
