@@ -53,6 +53,10 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, const std::string& nameForErrors) {
   int w = 0, h = 0, n = 0;
+  // Measured before it is decoded: a picture of any size would take memory without bound.
+  if (stbi_info(file.string().c_str(), &w, &h, &n) && (w > kMaxImageSide || h > kMaxImageSide))
+    throw ContentError(nameForErrors, "", "", "a picture of " + std::to_string(w) + " × " + std::to_string(h) +
+                                                  " pixels: at most " + std::to_string(kMaxImageSide) + " a side");
   stbi_set_flip_vertically_on_load(1);  // bottom row first
   unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
   if (!data) throw ContentError(nameForErrors, "", "", std::string("cannot read the image: ") + stbi_failure_reason());

@@ -130,11 +130,18 @@ TEST_F(ContentBoundsTest, DeepAndSelfContainingTemplatesAreToldApart) {
                  "prefabs/Chain3.prefab → prefabs/Chain4.prefab → prefabs/Chain5.prefab → prefabs/Chain3.prefab"});
 }
 
+TEST_F(ContentBoundsTest, APictureFileBeyondItsBoundIsRefusedBeforeItIsDecoded) {
+  const fs::path assets = CopyAssets();
+  fs::remove(assets / "textures/FloorTile.png");
+  fs::copy_file(fs::path(FERROLUNE_TEST_FIXTURES) / "repro" / "picture_8193_wide.png", assets / "textures/FloorTile.png");
+  ExpectOneLine(RunLevel(1, 300), 1, {"textures/FloorTile.png", "8193 × 2 pixels", "at most 8192"});
+}
+
 TEST_F(ContentBoundsTest, AFontWithAGlyphWiderThanItsAtlasIsUsedOrRefusedNeverOverflows) {
   const fs::path assets = CopyAssets();
   fs::remove(assets / "fonts/DejaVuSans.ttf");
   fs::copy_file(kCorpus / "font" / "font_wide_glyph_overflow.ttf", assets / "fonts/DejaVuSans.ttf");
-  ExpectOneLine(RunLevel(1, 300), 1, {"fonts/DejaVuSans.ttf"});
+  ExpectOneLine(RunLevel(1, 300), 1, {"fonts/DejaVuSans.ttf", "cannot draw its letters"});
 }
 
 TEST_F(ContentBoundsTest, AnInputScriptValueBeyondAMillionIsACommandLineError) {
