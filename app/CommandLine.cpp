@@ -30,11 +30,14 @@ std::string UsageText() {
          "  --seed N               seed of the random source\n"
          "  --input-script FILE    timed input from a JSON file\n"
          "  --autopilot            steer the ball along the level's demo path\n"
+         "  --newcomer             with --autopilot: steer as a first-time player with keys would\n"
+         "                         (a decision every 0.25 s, 0.3 s to react, taps, aim off; by --seed)\n"
+         "  --attempts N           with --autopilot: restart after a loss, up to N attempts in all\n"
          "  --screenshot FILE      write a PNG of the last frame\n"
          "  --report FILE          write a JSON summary at exit\n"
          "  --no-render            with --headless: run every system but drawing, no GL context\n"
          "Exit status: 0 done, 1 broken content or a fault, 2 a mistake on the command line (or in\n"
-         "the input script), 3 the autopilot held 60 s at one waypoint or with no ball to steer.\n";
+         "the input script), 3 the autopilot held 120 s at one waypoint or with no ball to steer.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -85,6 +88,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       o.inputScript = value();
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--newcomer") {
+      o.newcomer = true;
+    } else if (a == "--attempts") {
+      o.attempts = Number<int>(a, value());
+      if (o.attempts < 1) throw UsageError("--attempts must be 1 or more");
     } else if (a == "--screenshot") {
       o.screenshot = value();
     } else if (a == "--report") {
@@ -95,6 +103,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.noRender && !o.headless) throw UsageError("--no-render needs --headless");
   if (o.noRender && !o.screenshot.empty()) throw UsageError("--screenshot needs drawing: drop --no-render");
+  if (o.newcomer && !o.autopilot) throw UsageError("--newcomer needs --autopilot");
+  if (o.attempts != 1 && !o.autopilot) throw UsageError("--attempts needs --autopilot");
   if (o.level && !o.scene.empty()) throw UsageError("--level and --scene cannot be combined");
   return o;
 }

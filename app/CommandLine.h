@@ -27,6 +27,10 @@ struct Options {
   std::uint64_t seed = 0;
   std::filesystem::path inputScript;
   bool autopilot = false;
+  // With autopilot: steer as a first-time player with keys would.
+  bool newcomer = false;
+  // With autopilot: attempts at most, a new one after each loss.
+  int attempts = 1;
   std::filesystem::path screenshot;
   std::filesystem::path report;
 };

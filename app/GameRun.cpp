@@ -15,6 +15,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameTypes.h"
+#include "game/progress/LoadingSystem.h"
 #include "game/progress/SimpleEncryption.h"
 
 namespace app {
@@ -56,6 +57,10 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
   return eo;
 }
 
+Autopilot::Style AutopilotStyleFor(const Options& options) {
+  return Autopilot::Style{options.newcomer, options.seed};
+}
+
 // Files and folders named on the command line: a missing one is a command-line error.
 void CheckNamedPaths(const Options& options) {
   std::error_code ec;
@@ -94,7 +99,7 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
   if (!options.report.empty() && options.frames)
     stats_.Reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(*options.frames, 0, kMostFramesReserved)));
   Game::RegisterGameTypes(*engine_);
-  if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_);
+  if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_, AutopilotStyleFor(options));
   engine_->scenes().LoadScene(0);
 }
 
@@ -132,8 +137,18 @@ bool GameRun::Frame() {
   }
   session_.AfterFrame(*engine_);
   if (options_.frames && engine_->clock().frameCount >= *options_.frames) return false;
-  if (options_.autopilot && session_.secondsSinceOutcome(*engine_) >= kAutopilotLinger) return false;
+  if (options_.autopilot && session_.secondsSinceOutcome(*engine_) >= kAutopilotLinger && !TryAgain()) return false;
   return !engine_->QuitRequested();
+}
+
+bool GameRun::TryAgain() {
+  if (session_.result() != AttemptResult::Lost || session_.attempts() >= options_.attempts) return false;
+  // Once per loss, what the lose window's Restart does; the new ball starts the next attempt.
+  if (restartedAfter_ == session_.attempts()) return true;
+  restartedAfter_ = session_.attempts();
+  if (!System::LoadingSystem::Instance) return false;
+  System::LoadingSystem::Instance->Restart();
+  return true;
 }
 
 int GameRun::Finish() {

@@ -41,6 +41,9 @@ class GameRun {
   const std::string& error() const { return error_; }
 
  private:
+  // After the autopilot's loss: restarts the level while attempts are left; false when none are.
+  bool TryAgain();
+
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
   Runtime runtime_;
@@ -50,6 +53,7 @@ class GameRun {
   int errorStatus_ = 1;  // 2 for a command-line error found while running, 3 for a held autopilot
   Autopilot* autopilot_ = nullptr;
   AutopilotWatchdog watchdog_;
+  int restartedAfter_ = 0;  // the attempt whose loss already asked for a restart
 };
 
 }  // namespace app

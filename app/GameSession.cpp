@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
@@ -40,10 +42,16 @@ void GameSession::AfterFrame(engine::Engine& engine) {
     level_.reset();
   }
 
+  const double now = engine.clock().unscaledTime;
   const auto& player = Player::PlayerController::Instance;
+  // A won ball that still rolls (the ending area) or a scene change on its way: the run
+  // goes on as if the attempt had just been decided.
+  const auto* loading = System::LoadingSystem::Instance.Get();
+  if ((loading && loading->IsLoading()) || (player && !player->outcomeStopsSteering())) outcomeAt_ = now;
   if (!player) return;
   if (player.Get() != player_.Get()) {
     player_ = player;
+    ++attempts_;
     result_ = AttemptResult::None;
     levelTime_.reset();
   }
@@ -56,7 +64,7 @@ void GameSession::AfterFrame(engine::Engine& engine) {
   } else if (player->IsDead) {
     result_ = AttemptResult::Lost;
   }
-  if (result_ != AttemptResult::None) outcomeAt_ = engine.clock().unscaledTime;
+  if (result_ != AttemptResult::None) outcomeAt_ = now;
 }
 
 double GameSession::secondsSinceOutcome(engine::Engine& engine) const {
@@ -69,6 +77,13 @@ void GameSession::AddToReport(engine::OrderedJson& report) const {
   if (levelTime_) report["levelTime"] = *levelTime_;
   if (const auto& gui = GUI::Game::GameGUISystem::Instance) report["window"] = WindowName(gui->CurrentActiveWindow);
   else if (const auto& menu = GUI::Menu::MenuSystem::Instance) report["window"] = GUI::Menu::WindowName(menu->CurrentActiveWindow);
+  report["ball"] = nullptr;
+  if (const auto& ball = Player::PlayerController::Instance) {
+    const engine::Vec3 p = ball->transform().position();
+    const engine::Vec3 v = ball->body().velocity();
+    report["ball"] = {{"position", {p.x, p.y, p.z}}, {"velocity", {v.x, v.y, v.z}}};
+  }
+  report["attempts"] = attempts_;
 }
 
 }  // namespace app

@@ -27,10 +27,14 @@ class GameSession {
   void AfterFrame(engine::Engine& engine);
 
   AttemptResult result() const { return result_; }
-  // Unscaled seconds since the latest attempt was won or lost.
+  // Unscaled seconds since the latest attempt was won or lost and its ball left the player's
+  // hand; a won ball that still rolls and a scene change keep it at 0.
   double secondsSinceOutcome(engine::Engine& engine) const;
 
-  // result, points, levelTime and window.
+  // Level attempts started in the run: every new ball is one.
+  int attempts() const { return attempts_; }
+
+  // result, points, levelTime, window, the ball at exit and the attempts.
   void AddToReport(engine::OrderedJson& report) const;
 
  private:
@@ -39,6 +43,7 @@ class GameSession {
   AttemptResult result_ = AttemptResult::None;
   std::optional<double> levelTime_;
   double outcomeAt_ = 0;
+  int attempts_ = 0;
 };
 
 }  // namespace app

@@ -1,31 +1,25 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
 namespace {
 
 // Larger than any sound file of the game.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::size_t kMaxFileBytes = 64u << 20;
 
-std::size_t SoundFileSize(const std::filesystem::path& file, const std::string& name) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(name + ": cannot read the file");
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) throw ContentError(name + ": cannot read the file");
-  if (size > kMaxFileBytes) throw ContentError(name + ": file too large");
-  return static_cast<std::size_t>(size);
-}
-
-void ReadSoundFile(const std::filesystem::path& file, const std::string& name, std::uint8_t* out, std::size_t size) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in || !in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size)))
-    throw ContentError(name + ": cannot read the file");
+// The file's bytes, through the checked reader: a regular file within the limit.
+std::string ReadSoundFile(const std::filesystem::path& file, const std::string& name) {
+  try {
+    return ReadRegularFile(file, kMaxFileBytes);
+  } catch (const FileReadError& e) {
+    throw ContentError(name + (e.kind() == FileReadError::Kind::TooLarge ? ": file too large" : ": cannot read the file"));
+  }
 }
 
 }  // namespace
@@ -56,15 +50,10 @@ AudioClip AudioClip::Load(const std::filesystem::path& file, const std::string& 
   std::string ext = file.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (ext != ".wav" && ext != ".ogg") throw ContentError(name + ": not a sound file (.wav or .ogg)");
-  const std::size_t size = SoundFileSize(file, name);
-  if (ext == ".wav") {
-    // Only read through once, into samples: not zero-filled first.
-    const auto wav = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    ReadSoundFile(file, name, wav.get(), size);
-    return FromWav({wav.get(), size}, name);
-  }
-  std::vector<std::uint8_t> bytes(size);
-  ReadSoundFile(file, name, bytes.data(), size);
+  const std::string read = ReadSoundFile(file, name);
+  const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(read.data()), read.size());
+  if (ext == ".wav") return FromWav(view, name);
+  std::vector<std::uint8_t> bytes(view.begin(), view.end());
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   AudioClip streamed = StreamOgg(shared, name);
   if (streamed.length() > kStreamAbove) return streamed;

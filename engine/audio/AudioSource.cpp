@@ -62,7 +62,9 @@ void AudioSource::PlayOneShotAt(const std::shared_ptr<AudioClip>& oneShot, float
 
 void AudioSource::StartOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
                                std::optional<float> ownVolume, std::optional<float> ownPitch) {
-  if (!Playable(oneShot) || !IsActiveAndEnabled() || !Module()) return;
+  if (!Playable(oneShot) || !IsActiveAndEnabled()) return;
+  lastOneShot_ = oneShot;
+  if (!Module()) return;
   Voice v = StartVoice(oneShot, volumeScale, false);
   if (!v.id) return;  // out of OpenAL sources: the sound is dropped
   v.ownVolume = ownVolume;

@@ -39,6 +39,9 @@ class AudioSource : public Behaviour {
   // Plays a clip once over whatever is playing at its own volume and pitch, which later
   // changes to this source's volume and pitch leave alone (the listener volume still applies).
   void PlayOneShotAt(const std::shared_ptr<AudioClip>& oneShot, float ownVolume, float ownPitch);
+  // The clip of the latest one-shot asked of this source while it was active (also one that
+  // found no device or voice to sound on); none before the first.
+  const std::shared_ptr<AudioClip>& lastOneShot() const { return lastOneShot_; }
   // Ends the current sound, a pending delayed play and every one-shot.
   void Stop();
   // Whether the current sound, a one-shot or a pending delayed play is under way.
@@ -85,6 +88,7 @@ class AudioSource : public Behaviour {
   AudioModule* module_ = nullptr;  // attached module, cleared when it goes
   std::optional<Voice> main_;
   std::vector<Voice> oneShots_;
+  std::shared_ptr<AudioClip> lastOneShot_;
   std::optional<double> startAt_;  // module time of a pending delayed play
 };
 

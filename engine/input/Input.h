@@ -56,7 +56,8 @@ struct Touch {
 class Input {
  public:
   // "Horizontal" or "Vertical" (or a virtual axis set by name): -1 … 1. Keys ramp towards
-  // their target at 3 units per second and snap through 0 on reversal; the gamepad's left
+  // their target at 3 units per second, fall back to 0 within 0.05 s of their release and
+  // snap through 0 on reversal; the gamepad's left
   // stick (dead zone 0.19) is taken when its magnitude is larger. A virtual axis overrides both.
   static float GetAxis(std::string_view name);
   // The same without the ramp: keys read -1, 0 or 1.

@@ -19,7 +19,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kRampSpeed = 3.0f;  // units per second, towards the keys' target and back
+constexpr float kRampSpeed = 3.0f;     // units per second, towards the keys' target
+constexpr float kReleaseSpeed = 25.0f; // back to 0 once the keys are up: within 0.04 s
 constexpr float kDeadZone = 0.19f;
 
 struct CurrentCache {
@@ -284,6 +285,12 @@ void InputModule::ApplyScripted(const ScriptedEvent& e) {
       SetMouseButton(0, true, true);
       releaseClick_ = true;
       break;
+    case ScriptedEvent::Kind::KeyDown:
+      SetKeyHeld(e.key, true);
+      break;
+    case ScriptedEvent::Kind::KeyUp:
+      SetKeyHeld(e.key, false);
+      break;
     case ScriptedEvent::Kind::Pad:
       SetPadButton(e.pad, true);
       releasePads_.push_back(e.pad);
@@ -308,6 +315,12 @@ void InputModule::SetKey(KeyCode key, bool pressed) {
   const bool wasDown = b.down;
   b.Set(pressed);
   if (key == KeyCode::Escape && b.down && !wasDown) backDown_ = true;
+}
+
+void InputModule::SetKeyHeld(KeyCode key, bool held) {
+  // A key held by code is not released by the next frame like a scripted press.
+  std::erase(releaseKeys_, key);
+  SetKey(key, held);
 }
 
 void InputModule::SetPadButton(GamepadButton button, bool pressed) {
@@ -432,12 +445,13 @@ void InputModule::RampAxes() {
   Engine* e = Engine::TryCurrent();
   if (!e || e->clock().frameCount == rampedFrame_) return;
   rampedFrame_ = e->clock().frameCount;
-  const float step = kRampSpeed * e->clock().unscaledDeltaTime;
+  const float dt = e->clock().unscaledDeltaTime;
   for (int axis = 0; axis < 2; ++axis) {
     float& v = ramps_[static_cast<std::size_t>(axis)].value;
     const float target = KeyTarget(axis);
     if (v * target < 0) v = 0;  // reversal snaps through 0
-    v = MoveTowards(v, target, step);
+    // A tap must not push on after the key is up.
+    v = MoveTowards(v, target, (target == 0 ? kReleaseSpeed : kRampSpeed) * dt);
   }
 }
 

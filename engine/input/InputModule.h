@@ -49,6 +49,10 @@ class InputModule : public EngineModule {
   // Press events whose button could not be found, by name, for the log and tests.
   const std::vector<std::string>& unresolvedPresses() const { return unresolvedPresses_; }
 
+  // Holds or releases a key as the player's keyboard does (the scripts' keydown / keyup, the
+  // autopilot's keys): the key's edges and the axes' ramp follow.
+  void SetKeyHeld(KeyCode key, bool held);
+
   // State, read through Input.
   float Axis(std::string_view name);
   float AxisRaw(std::string_view name) const;

@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kKinds = {"axis", "key", "touch", "click", "press", "pad", "focus"};
-constexpr const char* kKindList = "axis, key, touch, click, press, pad or focus";
+constexpr std::array<std::string_view, 9> kKinds = {"axis", "key", "keydown", "keyup", "touch",
+                                                    "click", "press", "pad", "focus"};
+constexpr const char* kKindList = "axis, key, keydown, keyup, touch, click, press, pad or focus";
 
 constexpr std::array<std::pair<std::string_view, GamepadButton>, 12> kPadButtons = {{
     {"A", GamepadButton::A},
@@ -100,11 +101,11 @@ ScriptedEvent ReadEvent(const EventReader& r, const Json& j) {
     if (e.name != "Horizontal" && e.name != "Vertical") r.Fail("axis", "unknown axis \"" + e.name + "\"");
     const Json& value = r.Member(j, "value", "value");
     if (!value.is_null()) e.value = std::clamp(r.Number(value, "value"), -1.0f, 1.0f);
-  } else if (k == "key") {
-    e.kind = ScriptedEvent::Kind::Key;
-    if (!body.is_string()) r.Fail("key", "expected a key name");
+  } else if (k == "key" || k == "keydown" || k == "keyup") {
+    e.kind = k == "key" ? ScriptedEvent::Kind::Key : k == "keydown" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
+    if (!body.is_string()) r.Fail(k, "expected a key name");
     e.key = KeyCodeFromName(body.get<std::string>());
-    if (e.key == KeyCode::None) r.Fail("key", "unknown key \"" + body.get<std::string>() + "\"");
+    if (e.key == KeyCode::None) r.Fail(k, "unknown key \"" + body.get<std::string>() + "\"");
   } else if (k == "touch") {
     e.kind = ScriptedEvent::Kind::Touch;
     if (!body.is_object()) r.Fail("touch", "expected an object");

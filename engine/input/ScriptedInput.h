@@ -3,6 +3,7 @@
 // (seconds of unscaled time since start) and one of
 //   {"axis": "Vertical", "value": 1}          held until changed; null hands the axis back
 //   {"key": "Escape"}                         pressed this frame, released the next (F11, F12: as the player's keys)
+//   {"keydown": "RightArrow"}                 held until its {"keyup": "RightArrow"}, as a player holds it
 //   {"touch": {"id": 0, "phase": "began", "x": 300, "y": 200}}
 //   {"click": {"x": 960, "y": 540}}           a mouse press there, released the next frame
 //   {"press": "ButtonResume"}                 clicks the button whose object has that name
@@ -27,7 +28,7 @@
 namespace engine {
 
 struct ScriptedEvent {
-  enum class Kind { Axis, Key, Touch, Click, Press, Pad, Focus };
+  enum class Kind { Axis, Key, KeyDown, KeyUp, Touch, Click, Press, Pad, Focus };
   double at = 0;
   Kind kind = Kind::Key;
   std::string name;              // axis name or button object name

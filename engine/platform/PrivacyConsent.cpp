@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/platform/FileUrl.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ void PrivacyConsent::RequestPrivacyUrl(const std::function<void(const std::strin
     if (onFailure) onFailure("no privacy page at " + page.string());
     return;
   }
-  if (onSuccess) onSuccess("file://" + page.generic_string());
+  if (onSuccess) onSuccess(FileUrl(page));
 }
 
 }  // namespace engine

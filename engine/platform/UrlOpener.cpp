@@ -1,14 +1,10 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Application.h"
-
-extern char** environ;
+#include "engine/platform/ChildProcess.h"
 
 namespace engine {
 
@@ -27,16 +23,7 @@ bool HasScheme(std::string_view url, std::string_view scheme) {
 }
 
 // The browser gets the address as its one argument, never through a shell.
-bool Launch(const std::string& url) {
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
-  return true;
-}
+bool Launch(const std::string& url) { return SpawnReaped("xdg-open", {url}).has_value(); }
 
 }  // namespace
 

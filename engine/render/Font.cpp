@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/render/GLSetup.h"
 
 namespace engine {
@@ -206,15 +206,19 @@ void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(file.string(), "", "", "missing font file");
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxFontBytes) throw ContentError(file.string(), "", "", ec ? "cannot read the font" : "font file too large");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    throw ContentError(file.string(), "", "", "cannot read the font");
-  return FromBytes(std::move(bytes), file.string());
+  std::string read;
+  try {
+    read = ReadRegularFile(file, kMaxFontBytes);
+  } catch (const FileReadError& e) {
+    switch (e.kind()) {
+      case FileReadError::Kind::Missing:
+      case FileReadError::Kind::NotRegular: throw ContentError(file.string(), "", "", "missing font file");
+      case FileReadError::Kind::TooLarge: throw ContentError(file.string(), "", "", "font file too large");
+      case FileReadError::Kind::Unreadable: throw ContentError(file.string(), "", "", "cannot read the font");
+    }
+    throw;
+  }
+  return FromBytes(std::vector<std::uint8_t>(read.begin(), read.end()), file.string());
 }
 
 std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, const std::string& name) {

@@ -2,13 +2,13 @@
 
 #include <epoxy/gl.h>
 
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/render/GLContext.h"
 
 namespace engine {
@@ -44,11 +44,11 @@ const std::vector<ShaderInfo>& Table() {
 }
 
 std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string(), "", "", "missing shader source");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  try {
+    return ReadRegularFile(file);
+  } catch (const FileReadError& e) {
+    throw ContentError(file.string(), "", "", e.kind() == FileReadError::Kind::Missing ? "missing shader source" : e.what());
+  }
 }
 
 unsigned CompileStage(GLenum type, const std::string& source, const std::string& name) {

@@ -44,7 +44,9 @@ void PlayerController::Start() {
   MobileTouchInstance = MobileTouch::Instance;
   _isMobileTouchNotNull = static_cast<bool>(MobileTouchInstance);
   // After the game manager's lose handler: the dead ball drifts to a stop, no longer solid.
+  // A death the game manager ignored (after a win) leaves the ball as it is.
   OnLose += [this] {
+    if (!IsDead) return;
     _rb->drag = 1;
     _rb->useGravity = false;
     _collider->isTrigger = true;
@@ -58,32 +60,42 @@ void PlayerController::StopSteering() {
 
 void PlayerController::ResumeSteering() { _steeringStops = std::max(0, _steeringStops - 1); }
 
-void PlayerController::Update() {
-  // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
-  if (IsDead || HasWon || steeringStopped()) {
-    Input = {0, 0};
-    return;
-  }
+bool PlayerController::ReadInput() {
+  _inputFrame = engine::Time::frameCount();
   Input = {0, 0};
+  // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
+  if (outcomeStopsSteering() || steeringStopped()) return false;
   if (_isMobileTouchNotNull && MobileTouchInstance)
     Input += engine::Vec2(MobileTouchInstance->Left.Value, MobileTouchInstance->Right.Value);
   Input += engine::Vec2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
+  return true;
+}
 
+void PlayerController::EaseDrag(float dt) {
   float target = DragClamp.y;
   float smoothTime = DragFallSmoothTime;
   if (_isGrounded) {
     target = DragClamp.x + (DragClamp.y - DragClamp.x) * std::min(1.0f, glm::length(Input));
     smoothTime = DragSmoothTime;
   }
-  _rb->drag = engine::math::SmoothDamp(_rb->drag, target, _currentDragVelocity, smoothTime,
-                                       engine::Time::deltaTime(), MAX_VELOCITY);
+  _rb->drag = engine::math::SmoothDamp(_rb->drag, target, _currentDragVelocity, smoothTime, dt, MAX_VELOCITY);
 }
+
+// Input and drag follow the physics steps, so that the ball rolls the same at any frame rate:
+// the steps of a frame answer the keys of that frame, not of the one before, and the drag eases
+// by the step, not by frames of whatever length. The frame's own reading is for those who
+// look at Input after the steps (the camera's look offset).
+void PlayerController::Update() { ReadInput(); }
 
 void PlayerController::FixedUpdate() {
   const engine::Bounds bounds = _collider->bounds();
   const engine::Vec3 origin(bounds.center.x, bounds.min().y + MIN_TOLERANCE, bounds.center.z);
   const float length = MinGroundRaycastDistance + 0.1f * _rb->speed();
   _isGrounded = engine::Physics::Raycast(origin, engine::Vec3(0, -1, 0), length, GroundLayerMask);
+
+  if (_inputFrame != engine::Time::frameCount()) ReadInput();
+  if (outcomeStopsSteering() || steeringStopped()) Input = {0, 0};
+  else EaseDrag(engine::Time::fixedDeltaTime());
 
   const engine::Vec3 forward = Flattened(_camTr->forward());
   const engine::Vec3 right = Flattened(_camTr->right());

@@ -53,6 +53,9 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<MobileTouch> MobileTouchInstance;
   bool IsDead = false;
   bool HasWon = false;
+  // A win that leaves the ball rolling (the ending area): the attempt is decided, the player
+  // still steers.
+  bool SteersAfterWin = false;
 
   void Awake() override;
   void Start() override;
@@ -66,6 +69,8 @@ class PlayerController : public engine::Behaviour {
   void StopSteering();
   void ResumeSteering();
   bool steeringStopped() const { return _steeringStops > 0; }
+  // The attempt's outcome has taken the ball from the player: dead, or won at a goal.
+  bool outcomeStopsSteering() const { return IsDead || (HasWon && !SteersAfterWin); }
 
   // Replaces the materials of the ball's renderer, in order.
   void SetMaterials(std::vector<std::shared_ptr<engine::Material>> mats);
@@ -75,6 +80,10 @@ class PlayerController : public engine::Behaviour {
 
  private:
   void CollectGem(engine::Collider& gem);
+  // Input of this frame from the joysticks and the axes; false (and no input) while the
+  // ball takes none.
+  bool ReadInput();
+  void EaseDrag(float dt);
 
   float _currentDragVelocity = 0;
   bool _isGrounded = true;
@@ -84,6 +93,7 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<engine::Transform> _camTr;
   bool _isMobileTouchNotNull = false;
   int _steeringStops = 0;
+  std::int64_t _inputFrame = -1;  // the frame whose input Input holds
 };
 
 }  // namespace Player

@@ -22,7 +22,8 @@ struct PlayerSkin {
   std::string Name;
   std::string Description;
   std::int32_t Cost = 0;
-  engine::Color BackgroundColor{1, 1, 1, 1};
+  // The light blue of the menu's panels.
+  engine::Color BackgroundColor = engine::Color::FromBytes(173, 203, 227, 255);
 
   static void Describe(engine::RecordFields<PlayerSkin>& f);
 };

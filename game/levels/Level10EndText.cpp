@@ -1,5 +1,7 @@
 #include "game/levels/Level10EndText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -14,7 +16,7 @@ namespace Scenes::Levels {
 
 void Level10EndText::Start() {
   const System::SaveData data = System::SaveSystem::Load().value_or(System::SaveSystem::CreateDefaultData());
-  _totalTime = static_cast<std::int64_t>(data.TotalTime);
+  _totalTime = ClockStart(data.TotalTime);
   _savedTotalPoints = data.TotalPoints;
   // The points of the attempt so far are in the saved total once; only later ones are added.
   _pointsSaved = System::GameManager::Instance ? System::GameManager::Instance->Points : 0;
@@ -37,7 +39,15 @@ void Level10EndText::SetTotalTime() {
   if (TextTimePlayed) TextTimePlayed->text = TimePlayedText(shown);
 }
 
+std::int64_t Level10EndText::ClockStart(double totalTime) {
+  // Not a number, negative or infinite: nothing to count from.
+  if (!(totalTime >= 0) || std::isinf(totalTime)) return 0;
+  // The clock shows the seconds of a day only; fmod is exact, so a huge total wraps as a small one would.
+  return static_cast<std::int64_t>(std::fmod(std::trunc(totalTime), 86400.0));
+}
+
 std::string Level10EndText::TimePlayedText(std::int64_t seconds) {
+  seconds = std::max<std::int64_t>(seconds, 0);
   const std::int64_t hours = seconds / 3600 % 24, minutes = seconds / 60 % 60, rest = seconds % 60;
   return fmt::format("{} {:02}:{:02}:{:02}", TIME_PLAYED, hours, minutes, rest);
 }

@@ -25,8 +25,12 @@ class Level10EndText : public engine::Behaviour {
   // Shows the clock of the next whole second and counts on.
   void SetTotalTime();
 
-  // "Total time: " and two spaces before the hh:mm:ss clock of a day.
+  // "Total time: " and two spaces before the hh:mm:ss clock of a day; a negative time shows
+  // 00:00:00.
   static std::string TimePlayedText(std::int64_t seconds);
+  // The whole seconds of a saved total time within a day, where the clock starts; 0 for a
+  // negative or unreadable total.
+  static std::int64_t ClockStart(double totalTime);
 
  private:
   void RefreshPoints();

@@ -24,7 +24,11 @@ void Level10EndingController::Start() {
 void Level10EndingController::OnTeleported() {
   System::GameManager::SaveLevelData();
   // The attempt is won here, as at a goal flag: a death in the ending area no longer counts.
-  if (auto& ball = Player::PlayerController::Instance; ball && !ball->IsDead) ball->HasWon = true;
+  // The ball keeps rolling, to the ending's gems and its three gates.
+  if (auto& ball = Player::PlayerController::Instance; ball && !ball->IsDead) {
+    ball->HasWon = true;
+    ball->SteersAfterWin = true;
+  }
   SetAllActive(World, false);
   SetAllActive(Ending, true);
   if (EndText) EndText->SetEnabled(true);

@@ -46,16 +46,23 @@ void GUISettings::Awake() {
 
 void GUISettings::SetAudioSettings() {
   OnChange(Audio.Volume, [this](float value) {
-    SetLabel(Audio.Volume, "Volume " + LevelText(value));
-    engine::AudioListener::SetVolume(value);
+    ApplyVolume(value);
     SaveSetting("Volume", value);
   });
   OnChange(Audio.Music, [this](float value) {
-    SetLabel(Audio.Music, "Music " + LevelText(value));
-    if (const auto& manager = System::GameManager::Instance; manager && manager->MusicSource)
-      manager->MusicSource->volume = value;
+    ApplyMusic(value);
     SaveSetting("Music", value);
   });
+}
+
+void GUISettings::ApplyVolume(float value) {
+  SetLabel(Audio.Volume, "Volume " + LevelText(value));
+  engine::AudioListener::SetVolume(value);
+}
+
+void GUISettings::ApplyMusic(float value) {
+  SetLabel(Audio.Music, "Music " + LevelText(value));
+  if (const auto& manager = System::GameManager::Instance; manager && manager->MusicSource) manager->MusicSource->volume = value;
 }
 
 void GUISettings::SetGraphicsSettings() {
@@ -97,8 +104,14 @@ void GUISettings::SetSaveSettings() {
 }
 
 void GUISettings::SetSavedValues() {
-  SetValue(Audio.Volume, LoadSettingFloat("Volume"));
-  SetValue(Audio.Music, LoadSettingFloat("Music"));
+  // The volumes are applied and labelled also when a slider already holds the stored value:
+  // what the label says is what plays.
+  const float volume = LoadSettingFloat("Volume");
+  SetValue(Audio.Volume, volume);
+  ApplyVolume(Audio.Volume.Slider ? Audio.Volume.Slider->value() : volume);
+  const float music = LoadSettingFloat("Music");
+  SetValue(Audio.Music, music);
+  ApplyMusic(Audio.Music.Slider ? Audio.Music.Slider->value() : music);
   SetValue(Graphics.QualityPreset, static_cast<float>(LoadSettingInt("Preset")));
   SetValue(Graphics.RenderScale, LoadSettingFloat("RenderScale"));
   SetValue(Graphics.PPCA, static_cast<float>(LoadSettingInt("ColorAdjustment")));

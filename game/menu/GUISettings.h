@@ -83,6 +83,9 @@ class GUISettings : public engine::Behaviour {
   static std::string RenderScaleText(float value);
 
  private:
+  // Label and volume of a value, without storing it.
+  void ApplyVolume(float value);
+  void ApplyMusic(float value);
   void AddSwitch(SettingPrefab& widget, const std::string& key, const std::string& prefix);
   void AskToDeleteSave();
   void DeleteSave();

@@ -18,14 +18,14 @@ void MenuInfo::Initialize() {
   InfoText->text = "Ferrolune V" + engine::Application::version() + "\n";
   const std::string path = (engine::Application::streamingAssetsPath() / PATH).string();
   if (engine::Application::deviceType() == engine::DeviceType::Desktop) {
-    ShowFile(path, engine::ReadTextFile(path));
+    ShowFile(path, engine::ReadTextFile(path, MAX_TEXT_BYTES));
     return;
   }
   Coroutine::CoroutineExtension::CreateCoroutine(*MenuSystem::Instance, LoadTextFile(path));
 }
 
 engine::Routine MenuInfo::LoadTextFile(std::string path) {
-  std::future<engine::TextFileResult> request = std::async(std::launch::async, [path] { return engine::ReadTextFile(path); });
+  std::future<engine::TextFileResult> request = std::async(std::launch::async, [path] { return engine::ReadTextFile(path, MAX_TEXT_BYTES); });
   while (request.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_yield engine::Wait::NextFrame();
   ShowFile(path, request.get());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The info window: the game's version and the README that ships in the streaming assets.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -16,6 +17,8 @@ namespace GUI::Menu {
 class MenuInfo : public GUIBase, public IReturnable {
  public:
   static constexpr const char* PATH = "README";
+  // The text shown is read whole; a larger file is refused with the error text.
+  static constexpr std::size_t MAX_TEXT_BYTES = 1u << 20;
 
   engine::Ref<engine::Button> Return;
   engine::Ref<engine::Text> InfoText;

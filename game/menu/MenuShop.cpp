@@ -197,7 +197,9 @@ void MenuShop::OnItemClicked(const MenuShopItem& item) {
   if (save.CurrentActiveSkin == item.Index) return;
   if (Owns(save, item.Index)) {
     save.CurrentActiveSkin = item.Index;
+    // A change that cannot be kept is refused, as a purchase is.
     if (TrySave(save)) RefreshShopItems(save);
+    else menu.PlaySound(MenuSystem::SOUND_REFUSE);
     return;
   }
   const Player::PlayerSkin& skin = *item.Object;

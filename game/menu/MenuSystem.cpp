@@ -45,11 +45,11 @@ engine::Vec2 EntrySide(MenuSystem::Window window) {
   }
 }
 
-// A scene change is under way: the cover is shown and the windows take no back key.
-bool LoadingCoverShown() {
+// While the cover comes in and the scene loads, the windows take no back key; once the menu
+// runs, also under the cover sliding out, it acts as in play.
+bool SceneLoading() {
   const auto* loading = System::LoadingSystem::Instance.Get();
-  const engine::Canvas* cover = loading ? loading->Loading.CanvasObj.Get() : nullptr;
-  return cover && cover->enabled() && cover->gameObject().activeInHierarchy();
+  return loading && loading->IsLoading();
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void MenuSystem::AddPressFeedback() {
 }
 
 void MenuSystem::Update() {
-  if (!engine::Input::backKeyDown() || LoadingCoverShown()) return;
+  if (!engine::Input::backKeyDown() || SceneLoading()) return;
   switch (CurrentActiveWindow) {
     case Window::Main:
       if (Main.OnReturn) Main.OnReturn();

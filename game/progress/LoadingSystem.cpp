@@ -41,6 +41,9 @@ void LoadingSystem::Awake() {
     engine::Destroy(gameObject());
   } else {
     Instance = this;
+    // The scene that brings the first loading system runs now (a new game in the same process
+    // starts from its own menu, not from where the last one left off).
+    CurrentScene = engine::Engine::Current().scenes().activeScene().buildIndex;
   }
   engine::DontDestroyOnLoad(gameObject());
   Loading.Initialize();

@@ -37,6 +37,10 @@ TEST_F(CommandLineTest, MistakesOnTheCommandLineExitWith2) {
       {{"--input-script", "no-such-script.json"}, "--input-script no-such-script.json: not found"},
       {{"--input-script", "/dev/zero"}, "--input-script /dev/zero: not a regular file"},
       {{"--frames", "many"}, "--frames"},
+      {{"--newcomer"}, "--newcomer needs --autopilot"},
+      {{"--attempts", "3"}, "--attempts needs --autopilot"},
+      {{"--autopilot", "--attempts", "0"}, "--attempts must be 1 or more"},
+      {{"--autopilot", "--attempts", "two"}, "--attempts: \"two\" is not a valid number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "GameRunFixture.h"
@@ -58,27 +59,35 @@ TEST_P(EveryLevelTest, TheAutopilotWinsEveryLevelInOrderAndTheSaveHoldsTheResult
 
     const auto report = Report();
     ASSERT_EQ(report["result"], "won") << name << " is not won by the autopilot";
-    EXPECT_EQ(report["scene"], level);
-    // The ending level is won at its portal, which leads to the ending area, not the win window.
-    if (report["sceneName"] != kEndingLevel) {
-      EXPECT_EQ(report["window"], "Win");
+    const auto save = savetest::DecodeSaveFile(data / "save.dat");
+    // The ending level is won at its portal; the autopilot rolls on through the ending's gate
+    // to the next level, and the run ends with that one won.
+    if (name == kEndingLevel && level < levels) {
+      const auto& entry = LevelEntry(save, level);
+      EXPECT_GT(entry.at("Points").get<int>(), 0) << name;
+      EXPECT_GT(entry.at("Time").get<double>(), 0) << name;
+      EXPECT_TRUE(LevelEntry(save, level + 1).at("Unlocked").get<bool>()) << "after " << name;
+      earned += entry.at("Points").get<int>();
+      ++level;
     }
+    const std::string reached = run->engine().scenes().PathOf(level);
+    EXPECT_EQ(report["scene"], level) << name;
+    EXPECT_EQ(report["window"], "Win") << reached;
     const int points = report["points"];
     const double time = report["levelTime"];
-    EXPECT_GT(points, 0) << name;
-    EXPECT_GT(time, 0) << name;
+    EXPECT_GT(points, 0) << reached;
+    EXPECT_GT(time, 0) << reached;
 
     // The save keeps the points of the win; a gem the ball still rolls through in the moments
     // after it counts on the HUD only.
-    const auto save = savetest::DecodeSaveFile(data / "save.dat");
     const auto& entry = LevelEntry(save, level);
     const int saved = entry.at("Points");
-    EXPECT_GT(saved, 0) << name;
-    EXPECT_LE(saved, points) << name;
+    EXPECT_GT(saved, 0) << reached;
+    EXPECT_LE(saved, points) << reached;
     earned += saved;
-    EXPECT_NEAR(entry.at("Time").get<double>(), time, 1e-6) << name;
+    EXPECT_NEAR(entry.at("Time").get<double>(), time, 1e-6) << reached;
     if (level < levels) {
-      EXPECT_TRUE(LevelEntry(save, level + 1).at("Unlocked").get<bool>()) << "after " << name;
+      EXPECT_TRUE(LevelEntry(save, level + 1).at("Unlocked").get<bool>()) << "after " << reached;
     }
   }
 
@@ -92,8 +101,33 @@ TEST_P(EveryLevelTest, TheAutopilotWinsEveryLevelInOrderAndTheSaveHoldsTheResult
   EXPECT_EQ(save.record.at("TotalPoints"), earned);
   EXPECT_EQ(save.record.at("Points"), earned);
 }
-INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(60, 30, 240),
+INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(240, 60, 40, 30, 20),
                          [](const auto& p) { return std::to_string(p.param) + "fps"; });
+
+// The levels that teach are won by a first-time player with keys within three attempts, for
+// every seed of the newcomer model's aim and timing.
+class TeachingLevelsTest : public GameRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TeachingLevelsTest, AreWonByANewcomerWithinThreeAttempts) {
+  for (int level = 1; level <= 4; ++level) {
+    app::Options o = Options();
+    o.level = level;
+    o.autopilot = true;
+    o.newcomer = true;
+    o.attempts = 3;
+    o.seed = static_cast<std::uint64_t>(GetParam());
+    o.frames = 3 * 90 * 60;  // three attempts of a minute and a half
+    o.report = data / "report.json";
+    Start(o);
+    const std::string name = run->engine().scenes().PathOf(level);
+    ASSERT_EQ(Play(), 0) << name << ": " << run->error();
+    const auto report = Report();
+    EXPECT_EQ(report["result"], "won") << name << " with seed " << GetParam();
+    EXPECT_LE(report["attempts"].get<int>(), 3) << name;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(NewcomerSeeds, TeachingLevelsTest, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& p) { return "seed" + std::to_string(p.param); });
 
 TEST_F(GameRunTest, AFallLosesAndLeavesTheSaveAsItWas) {
   app::Options o = Options();

@@ -14,6 +14,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -24,6 +27,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/MinimapSystem.h"
 #include "game/level/PlayerController.h"
+#include "game/menu/MenuSystem.h"
 #include "game/levels/Level10EndText.h"
 #include "game/levels/Level10EndingController.h"
 #include "game/levels/Level12Spawner.h"
@@ -67,6 +71,20 @@ class ScriptedLevelsRunTest : public GameRunTest {
     return *found;
   }
   Player::PlayerController& Ball() { return *Player::PlayerController::Instance; }
+  // From now on the axes hold these values, as a player's keys would (an input script).
+  void Hold(float horizontal, float vertical) {
+    const double now = run->engine().clock().unscaledTime;
+    std::vector<engine::ScriptedEvent> events;
+    for (const auto& [axis, value] : {std::pair{"Horizontal", horizontal}, std::pair{"Vertical", vertical}}) {
+      engine::ScriptedEvent e;
+      e.at = now;
+      e.kind = engine::ScriptedEvent::Kind::Axis;
+      e.name = axis;
+      e.value = value;
+      events.push_back(e);
+    }
+    run->engine().FindModule<engine::InputModule>()->SetScript(engine::ScriptedInput(std::move(events)));
+  }
   // Puts the ball into the portal and plays until it has arrived in the ending area.
   void Teleport() {
     Ball().transform().SetPosition(Named("Portal").transform().position() + engine::Vec3(0, 0.5f, 0));
@@ -112,10 +130,14 @@ TEST_F(ScriptedLevelsRunTest, ThePortalRecordsTheWinAndTheEndingCountsOn) {
   Frames(60);
   EXPECT_EQ(texts.TextTimePlayed->text, Scenes::Levels::Level10EndText::TimePlayedText(seconds + 1));
 
-  // A gem of the ending area: the attempt's points are in the saved total once.
-  EXPECT_EQ(texts.TextPointsCollected->text, authoredPoints);
-  Ball().OnReceivePoint.Invoke(1);
-  EXPECT_EQ(texts.TextPointsCollected->text, "Total points: " + std::to_string(totalPoints + 1));
+  // The autopilot rolls on over a gem of the ending area: until then the points text keeps
+  // its authored words; then the attempt's points are in the saved total once.
+  auto& manager = *System::GameManager::Instance;
+  while (manager.Points == points) {
+    EXPECT_EQ(texts.TextPointsCollected->text, authoredPoints);
+    ASSERT_TRUE(run->Frame());
+  }
+  EXPECT_EQ(texts.TextPointsCollected->text, "Total points: " + std::to_string(totalPoints + manager.Points - points));
 }
 
 TEST_F(ScriptedLevelsRunTest, ASecondArrivalIsMovedAsWellAndSavesTheResultAgain) {
@@ -153,6 +175,48 @@ TEST_F(ScriptedLevelsRunTest, TheGatesLeadToTheMenuThisLevelAndTheNext) {
     Frames(3);
     EXPECT_EQ(System::LoadingSystem::CurrentScene, test.offset < 0 ? 0 : level + test.offset) << test.gate;
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << test.gate << ": the cover comes in";
+  }
+}
+
+// As a player plays the ending: rolled by the keys from short of the portal, through it, over
+// a gem of the ending area and into a gate, which leads to its scene.
+TEST_F(ScriptedLevelsRunTest, ThePlayerRollsThroughThePortalOverAGemIntoEachGate) {
+  struct Case {
+    const char* gate;
+    float horizontal;  // held with full forward after the arrival
+    int offset;        // from this level; -1 for the menu
+  };
+  for (const Case test : {Case{"Gate Menu", -0.6f, -1}, Case{"Gate Replay", 0, 0}, Case{"Gate Continue", 0.6f, 1}}) {
+    SCOPED_TRACE(test.gate);
+    const int level = StartLevel(kEnding);
+    Frames(5);  // set down once the level has settled in
+    Ball().body().transform().SetPosition(Named("Portal").transform().position() + engine::Vec3(0, 0.5f, -3));
+    Ball().body().SetVelocity(engine::Vec3(0));
+    Hold(0, 1);
+    while (!Ball().HasWon) ASSERT_TRUE(run->Frame()) << "the portal is not reached";
+    Hold(test.horizontal, 1);
+
+    auto& texts = The<Scenes::Levels::Level10EndText>();
+    const std::string authoredPoints = texts.TextPointsCollected->text;
+    const int pointsAtArrival = System::GameManager::Instance->Points;
+    const auto& loading = System::LoadingSystem::Instance;
+    for (int i = 0; i < 600 && !loading->IsLoading(); ++i) ASSERT_TRUE(run->Frame());
+    ASSERT_TRUE(loading->IsLoading()) << "no gate reached";
+    EXPECT_GT(System::GameManager::Instance->Points, pointsAtArrival) << "a gem on the way";
+    EXPECT_NE(texts.TextPointsCollected->text, authoredPoints);
+    const int expected = test.offset < 0 ? 0 : level + test.offset;
+    EXPECT_EQ(System::LoadingSystem::CurrentScene, expected);
+
+    // The scene the gate leads to runs.
+    for (int i = 0; i < 600 && loading->IsLoading(); ++i) ASSERT_TRUE(run->Frame());
+    ASSERT_FALSE(loading->IsLoading());
+    EXPECT_EQ(run->engine().scenes().activeScene().path, run->engine().scenes().PathOf(expected));
+    if (test.offset < 0) {
+      EXPECT_TRUE(GUI::Menu::MenuSystem::Instance);
+    } else {
+      ASSERT_TRUE(Player::PlayerController::Instance);
+      EXPECT_FALSE(Ball().HasWon) << "a new attempt";
+    }
   }
 }
 

@@ -109,6 +109,7 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;
     const bool move = rb->movePosition_ || rb->moveRotation_;
+    bs.stepLinear = bs.stepAngular = btVector3(0, 0, 0);
     if (!move) {
       // A kinematic body that moved last step and not now stops; its riders keep going.
       if (rb->isKinematic && (!body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero()))
@@ -124,6 +125,8 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
       btVector3 linear, angular;
       btTransformUtil::calculateVelocity(body.getWorldTransform(), ToBt(p, q), dt, linear, angular);
       CarryRiders(*rb, linear - body.getLinearVelocity(), angular - body.getAngularVelocity());
+      bs.stepLinear = linear;
+      bs.stepAngular = angular;
     }
     t.SetPositionAndRotation(p, q);
     moved.push_back(rb);
@@ -296,7 +299,15 @@ void PhysicsWorld::ApplyForcesAndDrag(float dt) {
         body.setAngularVelocity(body.getAngularVelocity() +
                                 ToBt(rb->angularVelocityChange_) * body.getAngularFactor());
       if (body.isActive()) {
-        if (rb->drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + rb->drag * dt));
+        // A rider's drag brakes it towards rest on what carries it, not towards rest in the world.
+        btVector3 carried(0, 0, 0);
+        if (rb->drag > 0 && rb->transform().parent())
+          if (const Rigidbody* carrier = Carrier(*rb)) {
+            const BodyState& cs = *carrier->state_;
+            const btVector3 arm = body.getWorldTransform().getOrigin() - cs.body->getWorldTransform().getOrigin();
+            carried = (cs.stepLinear + cs.stepAngular.cross(arm)) * body.getLinearFactor();
+          }
+        if (rb->drag > 0) body.setLinearVelocity(carried + (body.getLinearVelocity() - carried) / (1 + rb->drag * dt));
         if (rb->angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() / (1 + rb->angularDrag * dt));
       }
       if (rb->force_ != zero) body.applyCentralForce(ToBt(rb->force_));
@@ -307,6 +318,14 @@ void PhysicsWorld::ApplyForcesAndDrag(float dt) {
     rb->velocityChange_ = rb->angularVelocityChange_ = zero;
     rb->pushed_ = false;
   }
+}
+
+const Rigidbody* PhysicsWorld::Carrier(const Rigidbody& rb) {
+  for (const Transform* p = rb.transform().parent(); p; p = p->parent())
+    if (const auto* body = p->gameObject().GetComponent<Rigidbody>(); body && body->isKinematic && body->state_ &&
+                                                                      body->state_->world)
+      return body;
+  return nullptr;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -85,6 +85,8 @@ struct BodyState {
   bool gravity = true;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   btVector3 preStepVelocity{0, 0, 0};
+  // A kinematic body's motion in the coming step, as its move asks (zero when it stands).
+  btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0};
   bool movedLastStep = true;  // written back once more after falling asleep
   int depth = 0;              // hierarchy depth, so parents are written back first
 };
@@ -217,6 +219,8 @@ class PhysicsWorld {
   void CarryRiders(Rigidbody& platform, const btVector3& deltaLinear, const btVector3& deltaAngular);
   void WakeTouchers(const std::vector<const btCollisionObject*>& movers);
   void ApplyForcesAndDrag(float dt);
+  // The kinematic body a simulated body rides on as its descendant, or null.
+  static const Rigidbody* Carrier(const Rigidbody& rb);
   void WriteBack();
   void GatherEvents(std::vector<ContactEvent>& out);
   void Deliver(const std::vector<ContactEvent>& events);

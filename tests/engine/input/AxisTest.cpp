@@ -14,24 +14,41 @@ struct Step {
   float horizontal;
 };
 
-TEST_F(AxisTestF, KeysRampAtThreeUnitsPerSecondAndSnapThroughZeroOnReversal) {
+TEST_F(AxisTestF, KeysRampUpAtThreeUnitsPerSecondFallBackAtOnceAndSnapThroughZeroOnReversal) {
   const SDL_Event rightDown = Key(SDL_SCANCODE_RIGHT, true), rightUp = Key(SDL_SCANCODE_RIGHT, false);
   const SDL_Event leftDown = Key(SDL_SCANCODE_A, true), leftUp = Key(SDL_SCANCODE_A, false);
-  // Frames of 0.1 s: each moves the value by 0.3.
+  // Frames of 0.1 s: each ramps the value up by 0.3; a release is over within one.
   const std::vector<Step> steps = {
       {{rightDown}, 0.3f}, {{}, 0.6f}, {{}, 0.9f}, {{}, 1.0f}, {{}, 1.0f},
-      {{rightUp}, 0.7f},   {{}, 0.4f},
-      {{leftDown}, -0.3f},  // reversal: from 0.4 through 0, not down from 0.4
-      {{}, -0.6f},
-      {{rightDown}, -0.3f},  // both held: back towards 0
-      {{leftUp}, 0.3f},      // only right again: snaps through 0
-      {{rightUp}, 0.0f},     {{}, 0.0f},
+      {{rightUp}, 0.0f},   {{}, 0.0f},
+      {{leftDown}, -0.3f}, {{}, -0.6f},
+      {{rightDown}, 0.0f},  // both held: nothing pushes
+      {{leftUp}, 0.3f},     {{}, 0.6f},
+      {{rightUp, leftDown}, -0.3f},  // reversal: from 0.6 through 0, not down from 0.6
+      {{leftUp}, 0.0f},     {{}, 0.0f},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     for (auto& e : steps[i].events) input_.HandleEvent(e);
     Frame();
     EXPECT_NEAR(Input::GetAxis("Horizontal"), steps[i].horizontal, 1e-5f) << "frame " << i;
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  }
+}
+
+// A tap must not push on after the key is up: at any frame rate the axis is back at 0
+// within 0.05 s of the release.
+TEST_F(AxisTestF, AReleasedKeyIsBackAtZeroWithinAFiftiethOfASecondAtAnyFrameRate) {
+  for (const float dt : {1.0f / 240, 1.0f / 60, 1.0f / 40, 1.0f / 20}) {
+    input_.HandleEvent(Key(SDL_SCANCODE_D, true));
+    for (float t = 0; t < 1; t += dt) Frame(dt);
+    ASSERT_NEAR(Input::GetAxis("Horizontal"), 1.0f, 1e-5f) << dt;
+    input_.HandleEvent(Key(SDL_SCANCODE_D, false));
+    float released = 0;
+    while (Input::GetAxis("Horizontal") != 0 || released == 0) {
+      Frame(dt);
+      released += dt;
+      ASSERT_LE(released, 0.05f + 1e-4f) << "frame step " << dt;
+    }
   }
 }
 

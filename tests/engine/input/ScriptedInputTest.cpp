@@ -82,6 +82,23 @@ TEST_F(ScriptedInputTest, KeyIsDownOneFrameAndUpTheNext) {
   EXPECT_EQ(backs, 2);
 }
 
+// keydown / keyup hold a key as a player does: the axis ramps up while it is held and is
+// back at 0 within 0.05 s of the keyup; a held key is not let go by the next frame.
+TEST_F(ScriptedInputTest, KeydownHoldsAKeyUntilItsKeyupThroughTheRamp) {
+  Script(R"([{"at": 0, "keydown": "RightArrow"}, {"at": 0.5, "keyup": "RightArrow"}])");
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::RightArrow));
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.3f, 1e-5f);
+  for (int frame = 1; frame < 5; ++frame) {
+    Frame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::RightArrow)) << frame;
+  }
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 1.0f, 1e-5f);
+  Frame();  // 0.5 s: the keyup
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::RightArrow));
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
 // A pad button is down for one frame; B is the back key, the d-pad steers like the arrows.
 TEST_F(ScriptedInputTest, PadButtonsAreDownOneFrameAndBIsTheBackKey) {
   Script(R"([{"at": 0, "pad": "A"}, {"at": 0.1, "pad": "B"}, {"at": 0.2, "pad": "DPadLeft"}])");
@@ -169,6 +186,8 @@ TEST(ScriptedInputErrors, BrokenScriptsNameTheFileAndTheEvent) {
       {R"([{"at": 0, "key": "Escape", "click": {"x": 1, "y": 2}}])", "one kind"},
       {R"([{"at": 0, "key": "Esc"}])", "unknown key"},
       {R"([{"at": 0, "key": 27}])", "expected a key name"},
+      {R"([{"at": 0, "keydown": "Right"}])", "unknown key"},
+      {R"([{"at": 0, "keyup": true}])", "expected a key name"},
       {R"([{"at": 0, "axis": "Sideways", "value": 1}])", "unknown axis"},
       {R"([{"at": 0, "axis": "Vertical"}])", "missing \"value\""},
       {R"([{"at": 0, "axis": "Vertical", "value": "up"}])", "expected a number"},

@@ -87,6 +87,35 @@ TEST_F(PhysicsTest, BodiesParentedToAMovingPlatformMoveWithIt) {
   EXPECT_NEAR(cap.transform().position().x, 11, 1e-4f);
 }
 
+// A rider's drag brakes it towards rest on the deck, not in the world: a ball with the hard
+// braking drag of a player's ball that lets go stays where it was put on a travelling deck,
+// through the start, the run and the stop of the leg; left at the scene root, it slides off.
+TEST_F(PhysicsTest, ADraggedRiderComesToRestOnTheDeckNotInTheWorld) {
+  for (const bool aboard : {true, false}) {
+    SCOPED_TRACE(aboard ? "parented to the deck" : "at the scene root");
+    Start();
+    engine::GameObject& platformObject = Object("Platform", {0, 1, 0});
+    engine::Rigidbody& platform = MakePlatform(platformObject);
+    engine::Rigidbody& rider = Ball("Rider", {0, 1.5f, 0});
+    rider.drag = 5;
+    Step(30);
+    if (aboard) rider.transform().SetParent(&platformObject.transform(), true);
+    // 8 units at 2 units per second, then a rest.
+    for (int i = 1; i <= 200; ++i) {
+      platform.MovePosition({0.04f * static_cast<float>(i), 1, 0});
+      Step();
+    }
+    Step(50);
+    const float slip = rider.transform().position().x - platform.transform().position().x;
+    if (aboard) {
+      EXPECT_NEAR(slip, 0, 0.1f);
+      EXPECT_NEAR(rider.transform().position().y, 1.5f, 0.05f);
+    } else {
+      EXPECT_LT(rider.transform().position().y, 1.0f) << "slipped " << slip;  // off the back
+    }
+  }
+}
+
 TEST_F(PhysicsTest, ATeleportedBodyKeepsItsVelocityAndASimulatedOneWritesItsPoseBack) {
   engine::Rigidbody& ball = Ball("Ball", {0, 10, 0});
   ball.useGravity = false;

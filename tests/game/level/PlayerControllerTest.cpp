@@ -75,6 +75,22 @@ TEST_F(PlayerControllerTest, AnyInputGivesTheFullForce) {
   EXPECT_GT(slow, 0.5f) << "a small input still pushes with MoveForce";
 }
 
+// The physics steps of a frame answer that frame's input, not the last frame's, and the drag
+// eases by the step: a long frame of several steps pushes and lets go as soon as a short one.
+TEST_F(PlayerControllerTest, TheStepsOfAFrameSteerWithThatFramesInput) {
+  body->transform().SetPosition({0, 5, 0});  // in the air: no friction
+  body->useGravity = false;
+  Run(1.0f);
+  ASSERT_NEAR(glm::length(body->velocity()), 0, 1e-4f);
+  engine::Input::SetVirtualAxis("Horizontal", 1);
+  engine::Engine::Current().RunFrame(0.1f);  // five steps
+  EXPECT_NEAR(glm::length(body->velocity()), ball->MoveForce * 0.1f, 0.05f) << "pushed in all five";
+  engine::Input::SetVirtualAxis("Horizontal", 0);
+  const engine::Vec3 before = body->velocity();
+  engine::Engine::Current().RunFrame(0.1f);
+  EXPECT_LE(glm::length(body->velocity()), glm::length(before) + 1e-4f) << "no push once let go";
+}
+
 TEST_F(PlayerControllerTest, SteeringPushesWithMoveForceAlongTheRigsFlattenedHeading) {
   auto& touch = AddJoysticks();
   rig->SetEnabled(false);  // hold the heading still
@@ -172,8 +188,17 @@ TEST_F(PlayerControllerTest, DeathKillsAsATriggerAndAsASolid) {
   }
 }
 
-TEST_F(PlayerControllerTest, TheDeathReactionLeavesADriftingTrigger) {
+// The game manager's lose handler, subscribed first, marks the death; a "Death" contact after
+// a win is none, and the ball stays as it is.
+TEST_F(PlayerControllerTest, TheDeathReactionLeavesADriftingTriggerAndAWonBallAsItIs) {
   Frame(0.02f);
+  ball->HasWon = true;
+  ball->OnLose.Invoke();
+  EXPECT_TRUE(body->useGravity);
+  EXPECT_FALSE(ball->gameObject().GetComponent<engine::SphereCollider>()->isTrigger);
+
+  ball->HasWon = false;
+  ball->IsDead = true;
   ball->OnLose.Invoke();
   EXPECT_FLOAT_EQ(body->drag, 1);
   EXPECT_FALSE(body->useGravity);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "LevelsFixture.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/WorldText.h"
@@ -77,6 +78,33 @@ TEST_F(EndingTest, TheClockShowsTheHoursOfADay) {
                           Case{3909, "Total time:  01:05:09"}, Case{86399, "Total time:  23:59:59"},
                           Case{25 * 3600, "Total time:  01:00:00"}, Case{48 * 3600 + 61, "Total time:  00:01:01"}})
     EXPECT_EQ(Level10EndText::TimePlayedText(test.seconds), test.text) << test.seconds;
+}
+
+// A save from elsewhere may hold any total: a negative one starts the clock at 00:00:00, a huge
+// one wraps within the day as any other (and never overflows on the way). The save holds a
+// 32-bit float: 1e20 is read as 100000002004087734272 s.
+TEST_F(EndingTest, TheClockOfANegativeOrHugeSavedTimeStartsWithinTheDay) {
+  struct Case {
+    const char* record;
+    const char* first;
+    const char* second;
+  };
+  for (const Case test : {Case{R"({"TotalTime": -94.5})", "Total time:  00:00:00", "Total time:  00:00:01"},
+                          Case{R"({"TotalTime": -1e300})", "Total time:  00:00:00", "Total time:  00:00:01"},
+                          Case{R"({"TotalTime": 1e20})", "Total time:  07:04:32", "Total time:  07:04:33"},
+                          Case{R"({"TotalTime": 9223372036854775808.0})", "Total time:  15:30:08", "Total time:  15:30:09"},
+                          Case{R"({"TotalTime": 86399.9})", "Total time:  23:59:59", "Total time:  00:00:00"}}) {
+    Level10EndText& end = EndText(test.record);
+    end.SetEnabled(true);
+    Frame();
+    Run(1.02f);
+    EXPECT_EQ(time->text, test.first) << test.record;
+    Run(1);
+    EXPECT_EQ(time->text, test.second) << test.record;
+    engine::Destroy(end.gameObject());
+    Frame();
+  }
+  EXPECT_EQ(Level10EndText::TimePlayedText(-1), "Total time:  00:00:00");
 }
 
 TEST_F(EndingTest, TheNextLevelIsNamedWithoutFolderAndExtension) {

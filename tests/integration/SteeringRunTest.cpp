@@ -1,0 +1,112 @@
+// Steering as a player meets it on the real levels: a key let go stops pushing at once, and a
+// ball let go on a moving platform rides it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "GameRunFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/elements/Platform.h"
+#include "game/level/PlayerController.h"
+#include "game/progress/LoadingSystem.h"
+
+using namespace runtest;
+
+namespace {
+
+class SteeringRunTest : public GameRunTest {
+ protected:
+  // The level under way: its ball spawned and the loading cover gone.
+  Player::PlayerController& StartLevel(int level, float frameStep, std::int64_t frames) {
+    app::Options o = Options();
+    o.level = level;
+    o.fixedDeltaTime = frameStep;
+    o.frames = frames;
+    Start(o);
+    while (!Player::PlayerController::Instance || System::LoadingSystem::Instance->IsLoading())
+      EXPECT_TRUE(run->Frame());
+    for (int i = 0; i < 120 && System::LoadingSystem::Instance->Loading.CanvasObj->enabled(); ++i)
+      EXPECT_TRUE(run->Frame());
+    return *Player::PlayerController::Instance;
+  }
+  engine::InputModule& input() { return *run->engine().FindModule<engine::InputModule>(); }
+};
+
+// Right held for 1 s through the keyboard's path, then let go: at every frame rate the
+// steering (and with it the force, full for any input) is gone within 0.05 s of the release,
+// after which the sideways speed only falls.
+TEST_F(SteeringRunTest, ReleasingAKeyStopsTheSidewaysForceWithinAFiftiethOfASecond) {
+  for (const float step : {1.0f / 60, 1.0f / 40, 1.0f / 20}) {
+    SCOPED_TRACE(step);
+    Player::PlayerController& ball = StartLevel(1, step, 100000);
+    ASSERT_TRUE(Frames(static_cast<int>(0.5f / step)));  // settled on the floor
+    const engine::Vec3 right(1, 0, 0);  // the rig faces +z at the start of Level 1
+    input().SetKeyHeld(engine::KeyCode::RightArrow, true);
+    const double down = engine::Time::unscaledTime();
+    while (engine::Time::unscaledTime() - down < 1.0) ASSERT_TRUE(run->Frame());
+    const float pushed = glm::dot(ball.body().velocity(), right);
+    ASSERT_GT(pushed, 2.0f) << "a second of full force";
+    input().SetKeyHeld(engine::KeyCode::RightArrow, false);
+    const double up = engine::Time::unscaledTime();
+    while (ball.Input.x != 0) {
+      ASSERT_TRUE(run->Frame());
+      ASSERT_LE(engine::Time::unscaledTime() - up, 0.05 + 1e-6) << "still steering";
+    }
+    float last = glm::dot(ball.body().velocity(), right);
+    for (int i = 0; i < static_cast<int>(0.5f / step); ++i) {
+      ASSERT_TRUE(run->Frame());
+      const float now = glm::dot(ball.body().velocity(), right);
+      ASSERT_LE(now, last + 1e-4f) << "pushed after the release, frame " << i;
+      last = now;
+    }
+    EXPECT_LT(last, pushed - 0.5f) << "braked once let go";
+  }
+}
+
+// A ball rolled onto Level 3's ferry as it docks, then let go, rides a whole cycle on the
+// deck: carried by the platform as its child, never sliding off its back.
+TEST_F(SteeringRunTest, ABallLetGoOnTheFerryRidesAWholeCycleOnTheDeck) {
+  const int level = BuildIndexOf("scenes/levels/Level 3.scene");
+  ASSERT_GT(level, 0);
+  Player::PlayerController& ball = StartLevel(level, 1.0f / 60, 100000);
+  engine::GameObject* ferryObject = run->engine().world().Find("Ferry");
+  ASSERT_NE(ferryObject, nullptr);
+  auto& ferry = *ferryObject->GetComponent<Elements::Platform::Platform>();
+  ASSERT_GE(ferry.MovePoints.size(), 2u);
+  const engine::Vec3 dock = ferry.MovePoints.back();  // the stop by the start
+  float cycle = 0;
+  for (std::size_t i = 0; i < ferry.MovePoints.size(); ++i)
+    cycle += glm::distance(ferry.MovePoints[i], ferry.MovePoints[(i + 1) % ferry.MovePoints.size()]) / ferry.MoveSpeed +
+             ferry.WaitTime;
+
+  // Until it docks there, then from the shore just before its edge, rolling on at 4 m/s.
+  auto docked = [&] { return glm::distance(ferryObject->transform().position(), dock) < 0.01f; };
+  while (docked()) ASSERT_TRUE(run->Frame());
+  while (!docked()) ASSERT_TRUE(run->Frame());
+  const engine::Vec3 start = run->engine().world().Find("Start")->transform().position();
+  engine::Vec3 towards = dock - start;
+  towards.y = 0;
+  towards = glm::normalize(towards);
+  const float deckTop = ferryObject->transform().position().y + 0.25f;
+  ball.transform().SetPosition(dock - towards * 2.2f + engine::Vec3(0, deckTop + 0.5f - dock.y, 0));
+  ball.body().SetVelocity(towards * 4.0f);
+  for (int i = 0; i < 90 && ball.transform().parent() != &ferryObject->transform(); ++i) ASSERT_TRUE(run->Frame());
+  ASSERT_EQ(ball.transform().parent(), &ferryObject->transform()) << "not on board";
+
+  for (int frame = 0; frame < static_cast<int>(cycle * 60); ++frame) {
+    ASSERT_TRUE(run->Frame());
+    ASSERT_FALSE(ball.IsDead) << "fell at " << frame / 60.0f << " s";
+    const engine::Vec3 local = ball.transform().position() - ferryObject->transform().position();
+    ASSERT_LT(std::max(std::abs(local.x), std::abs(local.z)), 2.0f) << "off the deck at " << frame / 60.0f << " s";
+    ASSERT_NEAR(local.y, 0.75f, 0.1f) << frame / 60.0f << " s";
+    ASSERT_EQ(ball.transform().parent(), &ferryObject->transform()) << frame / 60.0f << " s";
+  }
+}
+
+}  // namespace
