@@ -106,29 +106,6 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, EveryLevelTest, ::testing::Values(240, 60, 
 
 // The levels that teach are won by a first-time player with keys within three attempts, for
 // every seed of the newcomer model's aim and timing.
-class TeachingLevelsTest : public GameRunTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(TeachingLevelsTest, AreWonByANewcomerWithinThreeAttempts) {
-  for (int level = 1; level <= 4; ++level) {
-    app::Options o = Options();
-    o.level = level;
-    o.autopilot = true;
-    o.newcomer = true;
-    o.attempts = 3;
-    o.seed = static_cast<std::uint64_t>(GetParam());
-    o.frames = 3 * 90 * 60;  // three attempts of a minute and a half
-    o.report = data / "report.json";
-    Start(o);
-    const std::string name = run->engine().scenes().PathOf(level);
-    ASSERT_EQ(Play(), 0) << name << ": " << run->error();
-    const auto report = Report();
-    EXPECT_EQ(report["result"], "won") << name << " with seed " << GetParam();
-    EXPECT_LE(report["attempts"].get<int>(), 3) << name;
-  }
-}
-INSTANTIATE_TEST_SUITE_P(NewcomerSeeds, TeachingLevelsTest, ::testing::Values(1, 2, 3, 4, 5),
-                         [](const auto& p) { return "seed" + std::to_string(p.param); });
-
 TEST_F(GameRunTest, AFallLosesAndLeavesTheSaveAsItWas) {
   app::Options o = Options();
   o.level = 1;

@@ -16,16 +16,11 @@ namespace {
 // levels within 5.
 int AttemptsFor(int level) { return level <= 4 ? 3 : 5; }
 
-// Levels whose narrow bridges a newcomer does not get across yet: their wider paths are on
-// their way. Remove a level from here as soon as it is won.
-bool AwaitsWiderPaths(int level, int seed) { return level == 2 || (level == 3 && (seed == 2 || seed == 3)); }
-
 class NewcomerTest : public GameRunTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(NewcomerTest, WinsTheLevelWithinItsAttempts) {
   const auto [level, seed] = GetParam();
   if (level > BuildLevelCount()) GTEST_SKIP() << "the build has no level " << level;
-  if (AwaitsWiderPaths(level, seed)) GTEST_SKIP() << "level " << level << " awaits its wider paths";
   app::Options o = Options();
   o.level = level;
   o.autopilot = true;
