@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench bench-micro fuzz soak sounds clean
+.PHONY: all deps build run test test-sanitize bench bench-micro fuzz soak sounds clean web web-serve test-web
 
 all: build
 
@@ -62,5 +62,17 @@ sounds:
 	@cmake --build build-soundgen -j$(JOBS)
 	@build-soundgen/soundgen --assets assets
 
+# make web: the browser version in build-web/site/ (WebAssembly + WebGL 2, built with Debian's
+# emscripten and libraries built from Debian's sources); make web-serve serves it on
+# http://127.0.0.1:8080/; make test-web runs the browser tests in headless Chromium.
+web:
+	@scripts/web/build.sh
+
+web-serve: web
+	@node tests/web/serve.mjs build-web/site 8080
+
+test-web: web
+	@scripts/web/test.sh
+
 clean:
-	rm -rf build build-sanitize build-fuzz build.configure.log build-sanitize.configure.log build-fuzz.configure.log
+	rm -rf build build-sanitize build-fuzz build-web build-web.configure.log build.configure.log build-sanitize.configure.log build-fuzz.configure.log

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 
 namespace app {
 
@@ -9,7 +9,7 @@ template <class N>
 N Number(const std::string& option, const std::string& text) {
   N value{};
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = engine::FromChars(text.data(), end, value);
   if (ec != std::errc() || ptr != end) throw UsageError(option + ": \"" + text + "\" is not a valid number");
   return value;
 }

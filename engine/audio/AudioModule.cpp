@@ -51,6 +51,8 @@ struct AudioModule::Device {
     device = alcOpenDevice(nullptr);
     if (!device) return false;
     context = alcCreateContext(device, kContextAttributes);
+    // Some implementations (the browser's) refuse the sends attribute; their default has none.
+    if (!context) context = alcCreateContext(device, nullptr);
     if (!context) {
       alcCloseDevice(device);
       device = nullptr;

@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -70,6 +74,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& c
     return false;
   }
   SyncFolder(path.parent_path());
+#ifdef __EMSCRIPTEN__
+  // The page keeps its data folder in the browser's storage: it copies it there now.
+  EM_ASM({ if (Module.ferroluneDataChanged) Module.ferroluneDataChanged(); });
+#endif
   return true;
 }
 

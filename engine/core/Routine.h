@@ -1,7 +1,7 @@
 #pragma once
 // Routines: C++20 coroutines stepped once per resume. Each step ends by yielding a Wait.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

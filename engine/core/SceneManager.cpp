@@ -101,7 +101,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
   AsyncOperation* raw = op.get();
-  op->worker = std::thread([this, raw, buildIndex] {
+  auto parse = [this, raw, buildIndex] {
     try {
       ParseAhead(*raw, buildIndex);
     } catch (const std::bad_alloc&) {
@@ -110,7 +110,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
       raw->error_ = e.what();
     }
     raw->parsed_ = true;
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  parse();  // the page has one thread
+#else
+  op->worker = std::thread(parse);
+#endif
   pending_.push_back(op);
   return op;
 }

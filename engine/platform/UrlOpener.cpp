@@ -1,10 +1,17 @@
 #include "engine/platform/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Application.h"
+
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/ChildProcess.h"
+#endif
 
 namespace engine {
 
@@ -22,8 +29,15 @@ bool HasScheme(std::string_view url, std::string_view scheme) {
   return url.substr(scheme.size(), 3) == "://";
 }
 
+#ifdef __EMSCRIPTEN__
+// A new tab of the page's own browser; a relative address is the page's neighbour.
+bool Launch(const std::string& url) {
+  return EM_ASM_INT({ var w = window.open(UTF8ToString($0), '_blank'); if (!w) return 0; w.opener = null; return 1; }, url.c_str()) != 0;
+}
+#else
 // The browser gets the address as its one argument, never through a shell.
 bool Launch(const std::string& url) { return SpawnReaped("xdg-open", {url}).has_value(); }
+#endif
 
 }  // namespace
 

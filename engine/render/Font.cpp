@@ -52,14 +52,27 @@ class AtlasTexture : public Texture {
  protected:
   void Upload() override {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    // WebGL has no texture swizzle: white texels with the coverage as alpha sample the same.
+    rgba_.resize(coverage_.size() * 4);
+    for (std::size_t i = 0; i < coverage_.size(); ++i) {
+      rgba_[i * 4] = rgba_[i * 4 + 1] = rgba_[i * 4 + 2] = 255;
+      rgba_[i * 4 + 3] = coverage_[i];
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, coverage_.data());
     const GLint white[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+#endif
     gl::SetSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
   }
 
  private:
   std::vector<std::uint8_t> coverage_;
+#ifdef __EMSCRIPTEN__
+  std::vector<std::uint8_t> rgba_;
+#endif
 };
 
 struct Glyph {

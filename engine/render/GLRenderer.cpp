@@ -1,6 +1,6 @@
 #include "engine/render/GLRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // GL set-up steps that the renderer's GPU objects share.
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 namespace engine::gl {
 

@@ -1,6 +1,6 @@
 #include "engine/render/Mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 #include <cmath>
 #include <map>

@@ -1,6 +1,6 @@
 #include "engine/render/Shader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 #include <mutex>
 #include <sstream>
@@ -183,7 +183,12 @@ unsigned Shader::Program(int variant) {
   c.locations.clear();
   c.program = 0;
   c.generation = gl::CurrentGeneration();
-  c.program = CompileProgram(StageSource(name_, false, false, variant), StageSource(name_, true, false, variant), name_);
+#ifdef __EMSCRIPTEN__
+  constexpr bool es = true;  // WebGL 2 speaks GLSL ES 3.00
+#else
+  constexpr bool es = false;
+#endif
+  c.program = CompileProgram(StageSource(name_, false, es, variant), StageSource(name_, true, es, variant), name_);
   return c.program;
 }
 

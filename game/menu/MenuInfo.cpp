@@ -25,9 +25,15 @@ void MenuInfo::Initialize() {
 }
 
 engine::Routine MenuInfo::LoadTextFile(std::string path) {
+#ifdef __EMSCRIPTEN__
+  // The page has one thread; its files are in memory.
+  ShowFile(path, engine::ReadTextFile(path, MAX_TEXT_BYTES));
+  co_return;
+#else
   std::future<engine::TextFileResult> request = std::async(std::launch::async, [path] { return engine::ReadTextFile(path, MAX_TEXT_BYTES); });
   while (request.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_yield engine::Wait::NextFrame();
   ShowFile(path, request.get());
+#endif
 }
 
 void MenuInfo::ShowFile(const std::string& path, const engine::TextFileResult& file) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Json.h"
 #include "game/progress/SaveFormatError.h"
 
@@ -18,9 +19,9 @@ using engine::OrderedJson;
 // A float written with the fewest digits that read back as the same float (0.1f as 0.1).
 double ShortestDouble(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = engine::ShortestToChars(buffer, buffer + sizeof buffer, value);
   double out = 0;
-  std::from_chars(buffer, result.ptr, out);
+  engine::FromChars(buffer, result.ptr, out);
   return out;
 }
 

@@ -46,12 +46,22 @@ fs::path KeptPath(const fs::path& bad, int n) { return n == 0 ? bad : fs::path(b
 
 // Moves without replacing anything at the destination; false with errno EEXIST when taken.
 bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+  // The page's file system belongs to this one thread: nothing can take the name in between.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: a hard link never replaces either.
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
+#endif
 }
 
 // Moves an unreadable save aside before a default record replaces it, to the first free
