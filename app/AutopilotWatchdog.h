@@ -17,8 +17,9 @@ class Autopilot;
 
 class AutopilotWatchdog {
  public:
-  // Far longer than any leg or wait of a level takes.
-  static constexpr double kHeldSeconds = 60;
+  // Far longer than any leg or wait of a level takes (the longest hold seen: about 70 s, a
+  // ball working its way past a crate at 1/240 s frames).
+  static constexpr double kHeldSeconds = 120;
 
   // After each frame: empty while the run moves on, else where it is held.
   std::string Check(const Autopilot& autopilot, engine::Engine& engine);

@@ -37,7 +37,7 @@ std::string UsageText() {
          "  --report FILE          write a JSON summary at exit\n"
          "  --no-render            with --headless: run every system but drawing, no GL context\n"
          "Exit status: 0 done, 1 broken content or a fault, 2 a mistake on the command line (or in\n"
-         "the input script), 3 the autopilot held 60 s at one waypoint or with no ball to steer.\n";
+         "the input script), 3 the autopilot held 120 s at one waypoint or with no ball to steer.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {

@@ -1,6 +1,8 @@
 #include "engine/core/Json.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/ContentError.h"
@@ -138,6 +140,12 @@ Json ReadJsonFile(const std::filesystem::path& path, const std::string& fileForE
     throw ContentError(fileForErrors, "", "", e.kind() == FileReadError::Kind::Missing ? "file not found" : e.what());
   }
   return ParseJson(text, fileForErrors);
+}
+
+std::optional<float> FiniteFloat(const Json& number) {
+  const double d = number.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
 }
 
 }  // namespace engine

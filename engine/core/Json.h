@@ -2,6 +2,7 @@
 // The JSON types used for scene files, prefabs, settings and records.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,5 +20,9 @@ Json ParseJson(const std::string& text, const std::string& fileForErrors);
 // Reads and parses a regular file of at most 64 MB; throws ContentError when it is missing,
 // not a regular file, too large, unreadable or not JSON.
 Json ReadJsonFile(const std::filesystem::path& path, const std::string& fileForErrors);
+
+// A JSON number as a float; nothing when it lies beyond a float's range (1e39 would read as
+// infinity).
+std::optional<float> FiniteFloat(const Json& number);
 
 }  // namespace engine

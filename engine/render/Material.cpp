@@ -88,12 +88,15 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, Resources& resources
       const std::string field = "properties." + it.key();
       const Json& v = it.value();
       if (v.is_number()) {
-        m->SetFloat(it.key(), v.get<float>());
+        const auto f = FiniteFloat(v);
+        if (!f) throw ContentError(file, "", field, v.dump() + " is beyond the range of a float");
+        m->SetFloat(it.key(), *f);
       } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         Vec4 out{0, 0, 0, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
-          if (!v[i].is_number()) throw ContentError(file, "", field, "expected numbers");
-          out[static_cast<int>(i)] = v[i].get<float>();
+          const auto f = v[i].is_number() ? FiniteFloat(v[i]) : std::nullopt;
+          if (!f) throw ContentError(file, "", field, "expected numbers within the range of a float");
+          out[static_cast<int>(i)] = *f;
         }
         m->SetVector(it.key(), out);
       } else if (v.is_string()) {

@@ -183,8 +183,9 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& j, const std::string& nameForErro
     if (!j.contains(key)) return out;
     if (!j[key].is_array() || j[key].size() % group) throw ContentError(nameForErrors, "", prefix + key, "expected a flat list of numbers");
     for (auto& v : j[key]) {
-      if (!v.is_number()) throw ContentError(nameForErrors, "", prefix + key, "expected numbers");
-      out.push_back(v.get<float>());
+      const auto f = v.is_number() ? FiniteFloat(v) : std::nullopt;
+      if (!f) throw ContentError(nameForErrors, "", prefix + key, "expected numbers within the range of a float");
+      out.push_back(*f);
     }
     return out;
   };
@@ -205,7 +206,7 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& j, const std::string& nameForErro
   m->RecalculateBounds();
   if (j.contains("coarseBelowPixels")) {
     const auto& below = j["coarseBelowPixels"];
-    if (!below.is_number() || below.get<float>() <= 0)
+    if (!below.is_number() || !FiniteFloat(below) || below.get<float>() <= 0)
       throw ContentError(nameForErrors, "", prefix + "coarseBelowPixels", "expected a number above 0");
     m->coarseBelowPixels = below.get<float>();
   }

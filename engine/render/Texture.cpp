@@ -65,6 +65,10 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, co
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw ContentError(nameForErrors, "", "", "cannot read the image: too large");
   int w = 0, h = 0, n = 0;
+  // Measured before it is decoded: a picture of any size would take memory without bound.
+  if (stbi_info(file.string().c_str(), &w, &h, &n) && (w > kMaxImageSide || h > kMaxImageSide))
+    throw ContentError(nameForErrors, "", "", "a picture of " + std::to_string(w) + " × " + std::to_string(h) +
+                                                  " pixels: at most " + std::to_string(kMaxImageSide) + " a side");
   stbi_set_flip_vertically_on_load(1);  // bottom row first
   unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                               &w, &h, &n, 4);

@@ -25,6 +25,8 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // The largest side of a picture file: far above the game's, within what GL drivers take.
+  static constexpr int kMaxImageSide = 8192;
   // Reads a PNG (or any format stb_image knows); throws ContentError on failure.
   static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, const std::string& nameForErrors);
   static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba);

@@ -130,11 +130,18 @@ TEST_F(ContentBoundsTest, DeepAndSelfContainingTemplatesAreToldApart) {
                  "prefabs/Chain3.prefab → prefabs/Chain4.prefab → prefabs/Chain5.prefab → prefabs/Chain3.prefab"});
 }
 
+TEST_F(ContentBoundsTest, APictureFileBeyondItsBoundIsRefusedBeforeItIsDecoded) {
+  const fs::path assets = CopyAssets();
+  fs::remove(assets / "textures/FloorTile.png");
+  fs::copy_file(fs::path(FERROLUNE_TEST_FIXTURES) / "repro" / "picture_8193_wide.png", assets / "textures/FloorTile.png");
+  ExpectOneLine(RunLevel(1, 300), 1, {"textures/FloorTile.png", "8193 × 2 pixels", "at most 8192"});
+}
+
 TEST_F(ContentBoundsTest, AFontWithAGlyphWiderThanItsAtlasIsUsedOrRefusedNeverOverflows) {
   const fs::path assets = CopyAssets();
   fs::remove(assets / "fonts/DejaVuSans.ttf");
   fs::copy_file(kCorpus / "font" / "font_wide_glyph_overflow.ttf", assets / "fonts/DejaVuSans.ttf");
-  ExpectOneLine(RunLevel(1, 300), 1, {"fonts/DejaVuSans.ttf"});
+  ExpectOneLine(RunLevel(1, 300), 1, {"fonts/DejaVuSans.ttf", "cannot draw its letters"});
 }
 
 TEST_F(ContentBoundsTest, AnInputScriptValueBeyondAMillionIsACommandLineError) {
@@ -143,16 +150,16 @@ TEST_F(ContentBoundsTest, AnInputScriptValueBeyondAMillionIsACommandLineError) {
                 {script.string(), "event 1", "value", "beyond ±1e6"});
 }
 
-// An autopilot that cannot get on gives up after a minute of game time, saying where it is held.
+// An autopilot that cannot get on gives up after two minutes of game time, saying where it is held.
 TEST_F(ContentBoundsTest, AHeldAutopilotGivesUpSayingWhere) {
   ExpectOneLine(Run({"--data-dir", data.string(), "--no-render", "--fixed-dt", "0.05", "--autopilot", "--frames",
                      "5000"}),
-                3, {"--autopilot", kMenu, "held for 60 s with no ball to steer"});
+                3, {"--autopilot", kMenu, "held for 120 s with no ball to steer"});
 
   // The first door's panel can never rise to 9.
   Edit("scenes/levels/Level 4.scene", "\"Reaches\": [0, 3.2, 12.2]", "\"Reaches\": [0, 9, 12.2]");
   ExpectOneLine(RunLevel(4, 5000, {"--no-render", "--fixed-dt", "0.05", "--autopilot"}), 3,
-                {"Level 4.scene", "held at waypoint 2 for 60 s", "\"Panel\" at (0.00, 3.20, 12.20)",
+                {"Level 4.scene", "held at waypoint 2 for 120 s", "\"Panel\" at (0.00, 3.20, 12.20)",
                  "wants (0.00, 9.00, 12.20) within 0.25"});
 }
 
