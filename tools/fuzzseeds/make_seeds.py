@@ -9,6 +9,9 @@ import json
 import pathlib
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from jsonc import strip_comments  # noqa: E402
+
 root = pathlib.Path(__file__).resolve().parents[2]
 assets = root / "assets"
 corpus = root / "tests" / "fuzz" / "corpus"
@@ -20,35 +23,6 @@ LAYOUT = PROBE + ": \u00e9\u00fc\u2192"
 # The levels whose components, between them, cover every kind a level uses.
 LEVELS = ["levels/Level 1.scene", "levels/Level 9.scene", "levels/Bonus/Level 11.scene",
           "levels/Bonus/Level 12.scene"]
-
-
-def without_comments(text):
-    """The JSON text with its // and /* */ comments dropped (not those inside strings)."""
-    out, i, in_string = [], 0, False
-    while i < len(text):
-        c = text[i]
-        if in_string:
-            out.append(c)
-            if c == "\\":
-                out.append(text[i + 1])
-                i += 1
-            elif c == '"':
-                in_string = False
-        elif c == '"':
-            in_string = True
-            out.append(c)
-        elif text.startswith("//", i):
-            i = text.find("\n", i)
-            if i < 0:
-                break
-            continue
-        elif text.startswith("/*", i):
-            i = text.index("*/", i) + 2
-            continue
-        else:
-            out.append(c)
-        i += 1
-    return "".join(out)
 
 
 def fonts():
@@ -79,7 +53,7 @@ def write_level(doc, name):
 
 def levels():
     for level in LEVELS:
-        doc = json.loads(without_comments((assets / "scenes" / level).read_text()))
+        doc = json.loads(strip_comments((assets / "scenes" / level).read_text()))
         write_level(doc, pathlib.Path(level).name.replace(" ", "_"))
     for i, kinds in enumerate(OTHER_KINDS):
         doc["objects"].append({"name": "Other%d" % i, "position": [0, 1, 0],

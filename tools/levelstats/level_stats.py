@@ -31,6 +31,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from jsonc import strip_comments  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 README = os.path.join(ROOT, "README.md")
@@ -48,34 +51,6 @@ STEP_TOLERANCE = 0.35  # a change of floor height smaller than this is still the
 
 
 # --- scene files -------------------------------------------------------------------------
-
-def strip_comments(text):
-    out, i, n, in_string = [], 0, len(text), False
-    while i < n:
-        c = text[i]
-        if in_string:
-            out.append(c)
-            if c == "\\" and i + 1 < n:
-                out.append(text[i + 1])
-                i += 1
-            elif c == '"':
-                in_string = False
-        elif c == '"':
-            in_string = True
-            out.append(c)
-        elif text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                i += 1
-            continue
-        elif text.startswith("/*", i):
-            i = text.find("*/", i + 2)
-            i = n if i < 0 else i + 2
-            continue
-        else:
-            out.append(c)
-        i += 1
-    return "".join(out)
-
 
 def load_json(path):
     with open(path, encoding="utf-8") as f:

@@ -369,27 +369,32 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheLastFrame) {
 namespace rendertest {
 namespace {
 
+// A headless 32 x 32 window for the engine, and the F12 press that asks it for a screenshot.
+engine::RenderModule& OpenSmallWindow(engine::Engine& e) {
+  engine::WindowOptions w;
+  w.headless = true;
+  w.width = 32;
+  w.height = 32;
+  return engine::CreateWindowAndRenderer(e, w);
+}
+
+void PressF12(engine::Engine& e) {
+  SDL_Event f12{};
+  f12.type = SDL_KEYDOWN;
+  f12.key.keysym.sym = SDLK_F12;
+  e.FindModule<engine::PlatformModule>()->Dispatch(f12);
+  e.RunFrame(0.02f);
+}
+
 TEST(Screenshots, F12WritesANewPngIntoTheDataFolderEachPress) {
   const auto dir = std::filesystem::temp_directory_path() / "ferrolune-render-f12";
   std::filesystem::remove_all(dir);
   engine::EngineOptions o = FixtureOptions();
   o.dataDir = dir;
   engine::Engine e(o);
-  engine::WindowOptions w;
-  w.headless = true;
-  w.width = 32;
-  w.height = 32;
-  auto& render = engine::CreateWindowAndRenderer(e, w);
-  ASSERT_FALSE(render.IsNull());
-  auto* platform = e.FindModule<engine::PlatformModule>();
-  ASSERT_TRUE(platform);
-  SDL_Event f12{};
-  f12.type = SDL_KEYDOWN;
-  f12.key.keysym.sym = SDLK_F12;
-  for (int press = 0; press < 2; ++press) {
-    platform->Dispatch(f12);
-    e.RunFrame(0.02f);
-  }
+  ASSERT_FALSE(OpenSmallWindow(e).IsNull());
+  ASSERT_TRUE(e.FindModule<engine::PlatformModule>());
+  for (int press = 0; press < 2; ++press) PressF12(e);
   int pngs = 0;
   for (auto& entry : std::filesystem::directory_iterator(dir)) {
     EXPECT_EQ(entry.path().extension(), ".png");
@@ -420,17 +425,8 @@ TEST(Screenshots, F12PassesOverALinkAtItsName) {
   engine::EngineOptions o = FixtureOptions();
   o.dataDir = dir;
   engine::Engine e(o);
-  engine::WindowOptions w;
-  w.headless = true;
-  w.width = 32;
-  w.height = 32;
-  auto& render = engine::CreateWindowAndRenderer(e, w);
-  ASSERT_FALSE(render.IsNull());
-  SDL_Event f12{};
-  f12.type = SDL_KEYDOWN;
-  f12.key.keysym.sym = SDLK_F12;
-  e.FindModule<engine::PlatformModule>()->Dispatch(f12);
-  e.RunFrame(0.02f);
+  ASSERT_FALSE(OpenSmallWindow(e).IsNull());
+  PressF12(e);
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
   int pngs = 0;
   for (auto& entry : std::filesystem::directory_iterator(dir)) pngs += std::filesystem::is_regular_file(entry.symlink_status());
