@@ -16,6 +16,7 @@
 #include "app/GameRun.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "tests/integration/HeadlessRunOptions.h"
 
 namespace {
 
@@ -51,14 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ec;
   fs::remove_all(dataDir, ec);
 
-  app::Options options;
-  options.assets = FERROLUNE_SOURCE_ASSETS;
-  options.dataDir = dataDir;
+  app::Options options = runtest::HeadlessRunOptions(dataDir);
   options.scene = scene;
-  options.headless = true;
-  options.noRender = true;
-  options.width = 320;
-  options.height = 180;
   try {
     app::GameRun run(options);
     const int levelIndex = run.engine().scenes().sceneCountInBuildSettings() - 1;
