@@ -1,7 +1,10 @@
 #pragma once
 // Ends an --autopilot run that no longer gets anywhere: the ball held at one waypoint (a wait
 // that is never met, a point it cannot reach) or no ball to steer at all (the menu), for
-// kHeldSeconds of game time. It then gives the one line saying where the run is held.
+// kHeldSeconds of game time. It then gives the one line saying where the run is held: the
+// waypoint, and what the ball waits for against what the wait wants ("Gate/Panel" y 1.00,
+// wants 3.20), or, with no wait, the door or other solid thing between the ball and the
+// waypoint.
 
 #include <cstddef>
 #include <optional>

@@ -159,8 +159,30 @@ TEST_F(ContentBoundsTest, AHeldAutopilotGivesUpSayingWhere) {
   // The first door's panel can never rise to 9.
   Edit("scenes/levels/Level 4.scene", "\"Reaches\": [0, 3.2, 12.2]", "\"Reaches\": [0, 9, 12.2]");
   ExpectOneLine(RunLevel(4, 5000, {"--no-render", "--fixed-dt", "0.05", "--autopilot"}), 3,
-                {"Level 4.scene", "held at waypoint 2 for 120 s", "\"Panel\" at (0.00, 3.20, 12.20)",
-                 "wants (0.00, 9.00, 12.20) within 0.25"});
+                {"Level 4.scene", "held at waypoint 2 for 120 s", "waits for \"First Door/Panel\" y 3.20, wants 9.00",
+                 "at (0.00, 3.20, 12.20), wants (0.00, 9.00, 12.20) within 0.25"});
+}
+
+// A door nothing opens: the run says which door holds it and how far its panel is from open,
+// whether the path waits for the panel or runs straight at the door.
+TEST_F(ContentBoundsTest, AHeldAutopilotNamesTheDoorThatNeverOpens) {
+  const fs::path shut = fs::path(FERROLUNE_TEST_FIXTURES) / "autopilot" / "ShutDoor.scene";
+  const auto held = [this](const fs::path& scene) {
+    return Run({"--data-dir", data.string(), "--scene", scene.string(), "--frames", "5000", "--no-render", "--fixed-dt",
+                "0.05", "--autopilot"});
+  };
+  ExpectOneLine(held(shut), 3,
+                {"ShutDoor.scene", "held at waypoint 0 for 120 s", "waits for \"Gate/Panel\" y 1.00, wants 3.20"});
+
+  std::string noWait = clitest::ReadText(shut);
+  const std::string waits = ",\n      \"Waits\": [{\"At\": 0, \"Until\": {\"ref\": \"gatePanel\"}, \"Reaches\": [0, 3.2, 6]}]";
+  ASSERT_NE(noWait.find(waits), std::string::npos);
+  noWait.erase(noWait.find(waits), waits.size());
+  const fs::path rushed = root / "RushedDoor.scene";
+  clitest::WriteText(rushed, noWait);
+  ExpectOneLine(held(rushed), 3,
+                {"held at waypoint 1 for 120 s", "the door \"Gate\" is in the way: \"Gate/Panel\" y 1.00, wants 3.20",
+                 "m from (0.00, 0.50, 12.00)"});
 }
 
 }  // namespace
