@@ -4,7 +4,8 @@ shows what changed and not how it was typed:
 
     python3 tools/scenefmt/scenefmt.py FILE...           # rewrite the files in place
     python3 tools/scenefmt/scenefmt.py --check FILE...   # list the files it would change
-    python3 tools/scenefmt/scenefmt.py --check           # the same for every shipped file
+    python3 tools/scenefmt/scenefmt.py --all             # rewrite every shipped file
+    python3 tools/scenefmt/scenefmt.py --check           # list the shipped files it would change
 
 Every value is kept as written (numbers, strings and their escapes are copied token by token),
 and so is every comment and every blank line between the objects of a list. The layout:
@@ -332,11 +333,14 @@ def shipped():
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="change nothing; fail when a file is not formatted")
-    ap.add_argument("files", nargs="*", help="scene or prefab files (default with --check: the shipped ones)")
+    ap.add_argument("--all", action="store_true", help="the shipped levels, examples and templates")
+    ap.add_argument("files", nargs="*", help="scene or prefab files")
     args = ap.parse_args()
-    files = args.files or (shipped() if args.check else [])
+    if args.all and args.files:
+        ap.error("--all takes no files")
+    files = args.files or (shipped() if args.all or args.check else [])
     if not files:
-        ap.error("no files given")
+        ap.error("no files given (or --all)")
     stale = []
     for path in files:
         with open(path, encoding="utf-8") as f:
