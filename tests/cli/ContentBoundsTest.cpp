@@ -92,8 +92,8 @@ TEST_F(ContentBoundsTest, NumbersBeyondAFloatAndSpeedsOfZeroOrLessAreRefused) {
     int level;
     std::vector<std::string> says;
   } cases[] = {
-      {kLevel, "\"fogDensity\": 0.012", "\"fogDensity\": 1e39", 1,
-       {kLevel, "Environment.fogDensity", "1e+39", "beyond the range"}},
+      {"prefabs/LevelBase.prefab", "\"fogDensity\": 0.012", "\"fogDensity\": 1e39", 1,
+       {"prefabs/LevelBase.prefab", "Environment.fogDensity", "1e+39", "beyond the range"}},
       {kLevel, "\"position\": [0, 0, 0]", "\"position\": [0, -3.5e38, 0]", 1, {kLevel, "\"Start\"", "position"}},
       {"scenes/levels/Level 3.scene", "\"MoveSpeed\": 1.5", "\"MoveSpeed\": 0", 3,
        {"Level 3.scene", "Platform.MoveSpeed", "0 is not above 0"}},
