@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "game/RunState.h"
 #include "game/elements/ElementTypes.h"
 #include "game/foundation/SoundController.h"
 #include "game/ingame/InGameTypes.h"
@@ -24,6 +25,7 @@
 namespace Game {
 
 void RegisterGameTypes(engine::Engine& engine) {
+  ResetRunState();
   engine::Registry& r = engine.registry();
   r.Register<Audio::SoundController>("SoundController").Field("Sounds", &Audio::SoundController::Sounds);
   r.Register<Camera::CameraShake>("CameraShake")

@@ -17,11 +17,6 @@ using Scenes::Levels::Level10EndText;
 
 class EndingTest : public LevelsTest {
  protected:
-  void TearDown() override {
-    System::LoadingSystem::CurrentScene = 0;
-    LevelsTest::TearDown();
-  }
-
   // The texts over a save holding this record, switched off as the level starts them.
   Level10EndText& EndText(const std::string& record) {
     savetest::WriteFile(dataDir / "save.dat", savetest::EncodeSaveText(record));
