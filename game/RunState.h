@@ -1,6 +1,7 @@
 #pragma once
-// The game's process-wide state: the static instances, counters and once-a-run notes. A run
-// starts from none of the last run's state (RegisterGameTypes clears it for each new engine).
+// The game's process-wide state: the static instances, counters, once-a-run notes and the
+// subscribers of the static events between rooms. A run starts from none of the last run's
+// state (RegisterGameTypes clears it for each new engine, then connects the rooms again).
 
 namespace Game {
 

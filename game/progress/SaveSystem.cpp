@@ -21,7 +21,7 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
-#include "game/level/SkinCatalogue.h"
+#include "game/progress/SkinCatalogue.h"
 #include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveDataText.h"
 #include "game/progress/SaveFormatError.h"

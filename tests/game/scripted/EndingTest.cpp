@@ -6,7 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/WorldText.h"
-#include "game/levels/Level10EndText.h"
+#include "game/scripted/Level10EndText.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveFileDecoder.h"
 
