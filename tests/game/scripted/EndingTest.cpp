@@ -6,7 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/WorldText.h"
-#include "game/levels/Level10EndText.h"
+#include "game/scripted/Level10EndText.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveFileDecoder.h"
 
@@ -17,11 +17,6 @@ using Scenes::Levels::Level10EndText;
 
 class EndingTest : public LevelsTest {
  protected:
-  void TearDown() override {
-    System::LoadingSystem::CurrentScene = 0;
-    LevelsTest::TearDown();
-  }
-
   // The texts over a save holding this record, switched off as the level starts them.
   Level10EndText& EndText(const std::string& record) {
     savetest::WriteFile(dataDir / "save.dat", savetest::EncodeSaveText(record));

@@ -1,4 +1,4 @@
-#include "game/levels/Level10EndTrigger.h"
+#include "game/scripted/Level10EndTrigger.h"
 
 #include "game/progress/LoadingSystem.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "game/ingame/DecimalFormat.h"
+#include "game/gui/DecimalFormat.h"
 #include "game/ingame/GameWin.h"
 
 namespace {
 
-using GUI::Game::FormatUpToTwoDecimals;
+using GUI::FormatUpToTwoDecimals;
 using GUI::Game::GameWin;
 
 TEST(DecimalFormat, AtMostTwoDecimalsWithoutTrailingZeros) {

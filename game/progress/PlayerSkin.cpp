@@ -1,4 +1,4 @@
-#include "game/level/PlayerSkin.h"
+#include "game/progress/PlayerSkin.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"

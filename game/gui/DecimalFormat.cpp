@@ -1,11 +1,11 @@
-#include "game/ingame/DecimalFormat.h"
+#include "game/gui/DecimalFormat.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
-namespace GUI::Game {
+namespace GUI {
 
 std::string FormatUpToTwoDecimals(double value) {
   constexpr int kDecimals = 2;
@@ -49,4 +49,4 @@ std::string FormatUpToTwoDecimals(double value) {
   return out;
 }
 
-}  // namespace GUI::Game
+}  // namespace GUI

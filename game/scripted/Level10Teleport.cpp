@@ -1,9 +1,9 @@
-#include "game/levels/Level10Teleport.h"
+#include "game/scripted/Level10Teleport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/levels/Level10EndingController.h"
+#include "game/scripted/Level10EndingController.h"
 
 namespace Scenes::Levels {
 

@@ -1,18 +1,18 @@
-#include "game/levels/ScriptedLevelTypes.h"
+#include "game/scripted/ScriptedLevelTypes.h"
 
 #include "engine/core/FieldChecks.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/level/MinimapSystem.h"
-#include "game/levels/Level10EndText.h"
-#include "game/levels/Level10EndTrigger.h"
-#include "game/levels/Level10EndingController.h"
-#include "game/levels/Level10Teleport.h"
-#include "game/levels/Level11GemCollector.h"
-#include "game/levels/Level11Spawner.h"
-#include "game/levels/Level12Spawner.h"
+#include "game/ingame/MinimapSystem.h"
+#include "game/scripted/Level10EndText.h"
+#include "game/scripted/Level10EndTrigger.h"
+#include "game/scripted/Level10EndingController.h"
+#include "game/scripted/Level10Teleport.h"
+#include "game/scripted/Level11GemCollector.h"
+#include "game/scripted/Level11Spawner.h"
+#include "game/scripted/Level12Spawner.h"
 
 namespace Game {
 

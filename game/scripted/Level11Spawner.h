@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
-#include "game/levels/SpawnPosition.h"
+#include "game/scripted/SpawnPosition.h"
 
 namespace Scenes::Levels {
 

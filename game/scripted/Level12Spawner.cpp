@@ -1,4 +1,4 @@
-#include "game/levels/Level12Spawner.h"
+#include "game/scripted/Level12Spawner.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/GameObject.h"

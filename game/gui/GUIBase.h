@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/menu/GUIAnimation.h"
+#include "game/gui/GUIAnimation.h"
 
 namespace GUI {
 

@@ -6,7 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/level/MinimapSystem.h"
+#include "game/ingame/MinimapSystem.h"
 
 namespace levelstest {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/PlayerSkin.h"
+#include "game/progress/PlayerSkin.h"
 
 namespace Player {
 

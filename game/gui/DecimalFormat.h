@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace GUI::Game {
+namespace GUI {
 
 std::string FormatUpToTwoDecimals(double value);
 
-}  // namespace GUI::Game
+}  // namespace GUI

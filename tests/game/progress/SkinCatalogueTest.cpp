@@ -1,6 +1,6 @@
 // The skins by number: their order, their index, and a skin file that would cost below 0.
 
-#include "game/level/SkinCatalogue.h"
+#include "game/progress/SkinCatalogue.h"
 
 #include <gtest/gtest.h>
 

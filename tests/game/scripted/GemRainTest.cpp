@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ingame/GameGUISystem.h"
-#include "game/levels/Level11GemCollector.h"
-#include "game/levels/Level11Spawner.h"
+#include "game/scripted/Level11GemCollector.h"
+#include "game/scripted/Level11Spawner.h"
 
 namespace levelstest {
 namespace {

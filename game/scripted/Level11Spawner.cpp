@@ -1,4 +1,4 @@
-#include "game/levels/Level11Spawner.h"
+#include "game/scripted/Level11Spawner.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Instantiate.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/levels/Level12Spawner.h"
+#include "game/scripted/Level12Spawner.h"
 
 namespace levelstest {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/level/MinimapSystem.h"
+#include "game/ingame/MinimapSystem.h"
 
 #include "engine/core/ContentError.h"
 #include "engine/core/GameObject.h"

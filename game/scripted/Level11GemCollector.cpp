@@ -1,4 +1,4 @@
-#include "game/levels/Level11GemCollector.h"
+#include "game/scripted/Level11GemCollector.h"
 
 #include "engine/physics/Collision.h"
 #include "game/ingame/GameGUISystem.h"

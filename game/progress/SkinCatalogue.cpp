@@ -1,4 +1,4 @@
-#include "game/level/SkinCatalogue.h"
+#include "game/progress/SkinCatalogue.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "game/levels/Level10EndingController.h"
+#include "game/scripted/Level10EndingController.h"
 
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
-#include "game/levels/Level10EndText.h"
+#include "game/scripted/Level10EndText.h"
 
 namespace Scenes::Levels {
 

@@ -1,4 +1,4 @@
-#include "game/levels/Level10EndText.h"
+#include "game/scripted/Level10EndText.h"
 
 #include <algorithm>
 #include <cmath>
