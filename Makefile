@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench bench-micro fuzz soak sounds clean web web-serve test-web
+.PHONY: all deps build run test test-whole test-sanitize test-whole-sanitize bench bench-micro fuzz soak sounds clean web web-serve test-web
 
 all: build
 
@@ -22,9 +22,19 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+# make test-whole: every test binary once more, run whole in one process (no state may carry
+# from one test to the next); BUILD=build-sanitize for the sanitized build.
+test-whole: build
+	@scripts/test-whole.sh $(BUILD) $(JOBS)
+
 # The same tests built with the address and undefined-behaviour sanitizers.
 test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize BUILD_TYPE=Debug \
+		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
+
+# The whole-binary runs on the sanitized build.
+test-whole-sanitize:
+	@$(MAKE) --no-print-directory test-whole BUILD=build-sanitize BUILD_TYPE=Debug \
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 
 # make fuzz: every fuzz target (clang, libFuzzer) for FUZZ_SECONDS each, or those of

@@ -4,8 +4,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "game/RunState.h"
 #include "game/elements/ElementTypes.h"
+#include "game/elements/LevelElements.h"
 #include "game/foundation/SoundController.h"
+#include "game/ingame/InGameEvents.h"
 #include "game/ingame/InGameTypes.h"
 #include "game/level/CameraController.h"
 #include "game/level/CameraObstacleFade.h"
@@ -15,8 +18,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
-#include "game/level/PlayerSkin.h"
-#include "game/levels/ScriptedLevelTypes.h"
+#include "game/progress/PlayerSkin.h"
+#include "game/scripted/ScriptedLevelTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
@@ -24,6 +27,7 @@
 namespace Game {
 
 void RegisterGameTypes(engine::Engine& engine) {
+  ResetRunState();
   engine::Registry& r = engine.registry();
   r.Register<Audio::SoundController>("SoundController").Field("Sounds", &Audio::SoundController::Sounds);
   r.Register<Camera::CameraShake>("CameraShake")
@@ -85,6 +89,10 @@ void RegisterGameTypes(engine::Engine& engine) {
   RegisterInGameTypes(r);
   RegisterScriptedLevelTypes(r);
   RegisterMenuTypes(r);
+  // The rooms above take part in the moments of the rooms below.
+  System::GameManager::ConnectLoading();
+  ConnectLevelElements();
+  ConnectInGameEvents();
 }
 
 }  // namespace Game

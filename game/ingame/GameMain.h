@@ -12,8 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/MobileTouch.h"
-#include "game/menu/GUIBase.h"
-#include "game/menu/IReturnable.h"
+#include "game/gui/GUIBase.h"
+#include "game/gui/IReturnable.h"
 
 namespace GUI::Game {
 

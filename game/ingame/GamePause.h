@@ -3,8 +3,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "game/menu/GUIBase.h"
-#include "game/menu/IReturnable.h"
+#include "game/gui/GUIBase.h"
+#include "game/gui/IReturnable.h"
 
 namespace GUI::Game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/foundation/SoundController.h"
-#include "game/ingame/DecimalFormat.h"
+#include "game/gui/DecimalFormat.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"

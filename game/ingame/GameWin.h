@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/CoroutineController.h"
-#include "game/menu/GUIBase.h"
-#include "game/menu/IReturnable.h"
+#include "game/gui/GUIBase.h"
+#include "game/gui/IReturnable.h"
 
 namespace GUI::Game {
 

@@ -19,6 +19,8 @@ class CameraShake : public engine::Behaviour {
   // Adds trauma (clamped to 0 … 1) and replaces the decay rate. Without a shaker in the
   // scene it does nothing.
   static void Shake(float frequency, float recoverySpeed);
+  // Forgets the last run's shaker.
+  static void ResetRunState() { _instance = {}; }
 
   void Awake() override;
   void Update() override;

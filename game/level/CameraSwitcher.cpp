@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/foundation/CoroutineExtension.h"
-#include "game/ingame/CutLetterbox.h"
 #include "game/level/CameraController.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
@@ -32,7 +31,7 @@ void CameraSwitcher::SwitchCamera(int switchToCamera) {
   if (follow) follow->gameObject().SetActive(false);
   target->gameObject().SetActive(true);
 
-  GUI::Game::CutLetterbox::CutStarted();
+  CutStarted.Invoke();
   engine::Ref<Player::PlayerController> ball = Player::PlayerController::Instance;
   if (ball) ball->StopSteering();
   if (auto* joysticks = BallJoysticks()) {
@@ -58,7 +57,7 @@ void CameraSwitcher::SwitchCamera(int switchToCamera) {
   _coroutine->OnComplete([follow, target, ball, bodies, saved] {
     if (follow) follow->gameObject().SetActive(true);
     if (target) target->gameObject().SetActive(false);
-    GUI::Game::CutLetterbox::CutEnded();
+    CutEnded.Invoke();
     if (auto* joysticks = BallJoysticks()) joysticks->TakeInput = true;
     if (ball) ball->ResumeSteering();
     for (std::size_t i = 0; i < bodies.size(); ++i) {

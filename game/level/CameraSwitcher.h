@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Codec.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "game/foundation/CoroutineController.h"
@@ -32,6 +33,10 @@ struct CameraSwitchData {
 
 class CameraSwitcher : public engine::Behaviour {
  public:
+  // A cut begins (the follow camera is off) and ends (it is back): the letterbox shows then.
+  static inline engine::Event<> CutStarted;
+  static inline engine::Event<> CutEnded;
+
   std::vector<CameraSwitchData> Cameras;
 
   void SwitchCamera(int switchToCamera);

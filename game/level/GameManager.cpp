@@ -17,19 +17,16 @@
 #include "engine/render/Material.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Shader.h"
-#include "game/elements/EnemyController.h"
-#include "game/elements/InteractiveFoliage.h"
 #include "game/foundation/CoroutineExtension.h"
-#include "game/ingame/GameGUISystem.h"
 #include "game/level/CameraController.h"
 #include "game/level/PlayerController.h"
-#include "game/level/PlayerSkin.h"
-#include "game/level/SkinCatalogue.h"
 #include "game/progress/LoadingSystem.h"
+#include "game/progress/PlayerSkin.h"
 #include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveRecord.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/ServiceContainer.h"
+#include "game/progress/SkinCatalogue.h"
 
 namespace System {
 
@@ -51,6 +48,20 @@ LevelData& EntryAt(SaveData& data, std::int32_t index) {
 int GameManager::Dissolve() {
   static const int id = engine::Shader::PropertyToID("_Dissolve");
   return id;
+}
+
+void GameManager::ClearMoments() {
+  DecorationWakes.Clear();
+  EnemiesArm.Clear();
+  PointsChanged.Clear();
+  WinShown.Clear();
+  EnemiesWin.Clear();
+  LoseShown.Clear();
+  EnemiesStop.Clear();
+}
+
+void GameManager::ConnectLoading() {
+  LoadingSystem::LevelLoaded += [] { Instance->ResetData(); };
 }
 
 void GameManager::Awake() {
@@ -120,28 +131,17 @@ void GameManager::ResetData() {
     effects.AddComponent<engine::PostProcessVolume>().profile = entry.Profile;
   }
 
-  const std::vector<engine::GameObject*> roots = engine::ActiveSceneRoots();
-  const auto named = [&roots](std::string_view name) -> engine::GameObject* {
-    const auto it = std::find_if(roots.begin(), roots.end(), [name](engine::GameObject* o) { return o->name() == name; });
-    return it == roots.end() ? nullptr : *it;
-  };
-  if (engine::GameObject* decoration = named("Decoration")) {
-    if (auto* foliage = decoration->GetComponent<World::InteractiveFoliage>()) foliage->ActivatePhysics(ballTransform);
-  }
+  DecorationWakes.Invoke(ballTransform);
 
   player.OnWin += [this] { OnWin(); };
   player.OnLose += [this] { OnLose(); };
 
-  _enemies.clear();
-  if (engine::GameObject* enemies = named("Enemies")) {
-    for (auto* enemy : enemies->GetComponentsInChildren<Enemy::EnemyController>(true)) _enemies.emplace_back(enemy);
-  }
-  for (auto& enemy : _enemies) enemy->SetEnemy(ballTransform);
+  EnemiesArm.Invoke(ballTransform);
 }
 
 void GameManager::OnReceivePoint(std::int32_t points) {
   Points = SaturatingAdd(Points, points);
-  GUI::Game::GameGUISystem::Instance->Main.RefreshPanelPoints(Points);
+  PointsChanged.Invoke(Points);
 }
 
 void GameManager::OnWin() {
@@ -149,18 +149,16 @@ void GameManager::OnWin() {
   if (player.IsDead || player.HasWon) return;
   player.HasWon = true;
   SaveLevelData();
-  GUI::Game::GameGUISystem::Instance->Win.DisplayWin();
-  for (auto& enemy : _enemies)
-    if (enemy) enemy->SetTrigger();
+  WinShown.Invoke();
+  EnemiesWin.Invoke();
 }
 
 void GameManager::OnLose() {
   auto& player = *Player::PlayerController::Instance;
   if (player.IsDead || player.HasWon) return;
   player.IsDead = true;
-  GUI::Game::GameGUISystem::Instance->Lose.DisplayLose();
-  for (auto& enemy : _enemies)
-    if (enemy) enemy->StopEnemy();
+  LoseShown.Invoke();
+  EnemiesStop.Invoke();
 
   // The death dissolve: the skin burns away in one second, then the bare overlay fades back.
   auto material = DissolveMaterial;

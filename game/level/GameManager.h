@@ -12,6 +12,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Codec.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -23,11 +24,8 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Material;
+class Transform;
 }  // namespace engine
-
-namespace Enemy {
-class EnemyController;
-}
 
 namespace System {
 
@@ -45,6 +43,21 @@ struct PostProcessingVolume {
 class GameManager : public engine::Behaviour {
  public:
   static inline engine::Ref<GameManager> Instance;
+
+  // The moments of a level attempt, for the rooms above that take part in it, each fired where
+  // the attempt reaches it: the level's elements (grass, enemies) and the in-game windows.
+  static inline engine::Event<engine::Transform&> DecorationWakes;  // the ball has spawned
+  static inline engine::Event<engine::Transform&> EnemiesArm;       // the ball's events are wired
+  static inline engine::Event<std::int32_t> PointsChanged;          // the attempt's new points
+  static inline engine::Event<> WinShown;                           // the result is stored
+  static inline engine::Event<> EnemiesWin;                         // after the win window
+  static inline engine::Event<> LoseShown;                          // the ball has died
+  static inline engine::Event<> EnemiesStop;                        // after the lose window
+  // Clears every moment's subscribers, for a new run.
+  static void ClearMoments();
+  // Starts a level attempt (ResetData of Instance) each time the loading system has loaded a
+  // level scene, for this run.
+  static void ConnectLoading();
 
   engine::DateTime StartTime;
   engine::DateTime FinishTime;
@@ -71,14 +84,10 @@ class GameManager : public engine::Behaviour {
   void PlayMusic();
   static LevelData SaveLevelData();
 
-  const std::vector<engine::Ref<Enemy::EnemyController>>& enemies() const { return _enemies; }
-
  private:
   void OnReceivePoint(std::int32_t points);
   void OnWin();
   void OnLose();
-
-  std::vector<engine::Ref<Enemy::EnemyController>> _enemies;
 };
 
 }  // namespace System

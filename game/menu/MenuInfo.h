@@ -9,8 +9,8 @@
 #include "engine/core/TextFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/menu/GUIBase.h"
-#include "game/menu/IReturnable.h"
+#include "game/gui/GUIBase.h"
+#include "game/gui/IReturnable.h"
 
 namespace GUI::Menu {
 

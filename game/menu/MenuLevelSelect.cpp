@@ -7,7 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ingame/DecimalFormat.h"
+#include "game/gui/DecimalFormat.h"
 #include "game/menu/MenuSystem.h"
 #include "game/menu/TemplateChildren.h"
 #include "game/progress/LoadingSystem.h"
@@ -29,7 +29,7 @@ void SetOverlay(engine::Transform& root, bool shown) {
 std::string PointsText(std::int32_t points) { return points >= 1000 ? "999+" : std::to_string(points); }
 
 std::string TimeText(double time) {
-  return time < 1000 ? GUI::Game::FormatUpToTwoDecimals(time) + "s" : "999s +";
+  return time < 1000 ? GUI::FormatUpToTwoDecimals(time) + "s" : "999s +";
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/menu/GUIBase.h"
-#include "game/menu/IReturnable.h"
+#include "game/gui/GUIBase.h"
+#include "game/gui/IReturnable.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SceneData.h"
 

@@ -18,8 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/menu/GUIBase.h"
-#include "game/menu/IReturnable.h"
+#include "game/gui/GUIBase.h"
+#include "game/gui/IReturnable.h"
 #include "game/progress/SaveData.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "game/level/PlayerSkin.h"
+#include "game/progress/PlayerSkin.h"
 
 namespace GUI::Menu {
 

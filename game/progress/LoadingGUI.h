@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/menu/GUIBase.h"
+#include "game/gui/GUIBase.h"
 
 namespace System {
 

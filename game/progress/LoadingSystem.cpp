@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/foundation/EasingFunction.h"
-#include "game/level/GameManager.h"
 #include "game/progress/SceneSystem.h"
 
 namespace System {
@@ -95,7 +94,7 @@ void LoadingSystem::OnLoaded(std::int32_t index, bool loaded) {
     Loading.SliderLoadProgress->SetValue(1);
     Loading.TextLoadProgress->text = ProgressText(1, index, SceneSystem::LoadSceneData(index).DisplayName());
   }
-  if (loaded && index != 0) GameManager::Instance->ResetData();
+  if (loaded && index != 0) LevelLoaded.Invoke();
   engine::Time::SetTimeScale(loaded ? 1.0f : _timeScaleBefore.value_or(1.0f));
   _timeScaleBefore.reset();  // from here on the scene shown runs at the scale just set
   const engine::Vec3 exit = _exitPosition;

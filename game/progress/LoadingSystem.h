@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/foundation/CoroutineController.h"
@@ -20,6 +21,9 @@ class LoadingSystem : public engine::Behaviour {
   static inline engine::Ref<LoadingSystem> Instance;
   // The build index of the scene that is loaded or being loaded.
   static inline std::int32_t CurrentScene = 0;
+  // A level scene (any but scene 0) has finished loading, the game still standing: the game
+  // manager starts the level attempt in it (ResetData).
+  static inline engine::Event<> LevelLoaded;
 
   LoadingGUI Loading;
 

@@ -21,7 +21,7 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
-#include "game/level/SkinCatalogue.h"
+#include "game/progress/SkinCatalogue.h"
 #include "game/progress/SaturatingAdd.h"
 #include "game/progress/SaveDataText.h"
 #include "game/progress/SaveFormatError.h"
@@ -90,6 +90,10 @@ fs::path KeepUnreadable(const fs::path& path, const fs::path& bad) {
   throw std::runtime_error("save file " + path.string() + ": the unreadable save could not be moved aside");
 }
 
+// What this run has said already, so a line is said once a run.
+std::set<std::pair<fs::path, std::int32_t>> saidSkins;
+std::set<std::string> saidLines;
+
 // Records from older or damaged saves that would stop a level: a skin the folder does not hold,
 // or outside the record's skins (a record without skins says nothing about them), becomes skin
 // 0, said once; a negative best time becomes no time at all. Written back at the next save.
@@ -98,8 +102,7 @@ void Repair(SaveData& data, const fs::path& path) {
   const std::size_t owned = data.SkinUnlockedArray.size();
   const auto skin = static_cast<std::size_t>(data.CurrentActiveSkin);
   if (data.CurrentActiveSkin < 0 || (held > 0 && skin >= held) || (owned > 0 && skin >= owned)) {
-    static std::set<std::pair<fs::path, std::int32_t>> said;
-    if (said.insert({path, data.CurrentActiveSkin}).second)
+    if (saidSkins.insert({path, data.CurrentActiveSkin}).second)
       std::fprintf(stderr,
                    "ferrolune: save file %s: CurrentActiveSkin %d names no skin (resources/PlayerSkins holds %zu); the ball "
                    "wears skin 0, kept at the next save\n",
@@ -112,11 +115,18 @@ void Repair(SaveData& data, const fs::path& path) {
 
 // A line said once a run: the same failure at every later save says nothing new.
 void SayOnce(const std::string& line) {
-  static std::set<std::string> said;
-  if (said.insert(line).second) std::fprintf(stderr, "ferrolune: %s\n", line.c_str());
+  if (saidLines.insert(line).second) std::fprintf(stderr, "ferrolune: %s\n", line.c_str());
 }
 
 }  // namespace
+
+void SaveSystem::ResetRunState() {
+  _lastSaveTime = 0;
+  _blockedPath.clear();
+  _blockedReason.clear();
+  saidSkins.clear();
+  saidLines.clear();
+}
 
 bool SaveSystem::IsBlocked(const fs::path& path) { return !_blockedPath.empty() && _blockedPath == path; }
 

@@ -60,6 +60,10 @@ class SaveSystem {
   static std::filesystem::path Path();
   static std::filesystem::path BadPath();
 
+  // Forgets what the last run learnt: the time already written, a save that is off, the lines
+  // already said. A new run starts with this.
+  static void ResetRunState();
+
  private:
   friend struct SaveSystemTestAccess;
 

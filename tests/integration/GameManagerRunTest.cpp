@@ -13,7 +13,7 @@
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
-#include "game/level/PlayerSkin.h"
+#include "game/progress/PlayerSkin.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveFileDecoder.h"
 

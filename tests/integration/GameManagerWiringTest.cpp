@@ -23,6 +23,7 @@
 #include "engine/render/PostProcessing.h"
 #include "game/elements/EnemyController.h"
 #include "game/elements/InteractiveFoliage.h"
+#include "game/elements/LevelElements.h"
 #include "game/level/CameraController.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
@@ -110,7 +111,7 @@ TEST_F(GameManagerWiringTest, TheEnemiesAreArmedAndReachedByWinAndLose) {
   ASSERT_EQ(Enemies().size(), 2u);
   for (const bool win : {true, false}) {
     SCOPED_TRACE(win ? "win" : "lose");
-    EXPECT_EQ(System::GameManager::Instance->enemies().size(), 2u);
+    EXPECT_EQ(Game::ArmedEnemies().size(), 2u);
     for (auto* enemy : Enemies()) {
       EXPECT_TRUE(enemy->isChasing()) << enemy->gameObject().name();
       EXPECT_EQ(enemy->Target.Get(), &Ball().transform()) << enemy->gameObject().name();

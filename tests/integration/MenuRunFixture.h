@@ -23,7 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/PlayerController.h"
-#include "game/level/PlayerSkin.h"
+#include "game/progress/PlayerSkin.h"
 #include "game/menu/ConfirmationDialog.h"
 #include "game/menu/GUISettings.h"
 #include "game/menu/MenuSystem.h"

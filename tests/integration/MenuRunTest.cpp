@@ -280,11 +280,10 @@ TEST_F(MenuRunTest, FiveRoundTripsFromTheMenuIntoALevelAndBack) {
   EXPECT_GE(Save().record.at("AdCount").get<int>(), 5);
 }
 
-// The advert counter lives in the save: each program run starts with it at 0 and the menu
+// The advert counter lives in the save: each run starts with it at 0 and the menu
 // restores it, so three runs that each win once count 1, 2, 3.
 TEST_F(MenuRunTest, TheAdvertCounterCarriesAcrossSeparateRuns) {
   for (int runNumber = 1; runNumber <= 3; ++runNumber) {
-    System::ServiceContainer::AdCount = 0;  // what a new program starts with
     app::Options o = Options();
     o.level = 1;
     o.frames = 100000;

@@ -44,7 +44,6 @@ class LoadingSystemTest : public ::testing::Test {
     o.waitForLoads = true;
     engine = std::make_unique<engine::Engine>(o);
     Game::RegisterGameTypes(*engine);
-    LoadingSystem::CurrentScene = 0;
 
     auto& holder = engine->world().CreateObject("Loading");
     holder.SetActive(false);

@@ -52,8 +52,7 @@ class SaveTest : public ::testing::Test {
     o.dataDir = folder;
     o.fixedDeltaTime = 0.25f;
     engine = std::make_unique<engine::Engine>(o);
-    System::SaveSystemTestAccess::LastSaveTime() = 0;
-    System::SaveSystemTestAccess::ResumeSaving();
+    System::SaveSystem::ResetRunState();
   }
   // Sets the real time since start, the clock the save accounts time with.
   void SetRealTime(double seconds) { engine->clock().unscaledTime = seconds; }
