@@ -36,6 +36,8 @@ class GameRun {
   int Finish();
 
   engine::Engine& engine() { return *engine_; }
+  // The window and renderer; null when the run draws nothing.
+  engine::RenderModule* render() { return runtime_.render; }
   const GameSession& session() const { return session_; }
   // The fatal error that ended the run, if one did.
   const std::string& error() const { return error_; }

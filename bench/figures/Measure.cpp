@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,9 @@
 #include "app/GameRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderModule.h"
 #include "game/level/PlayerController.h"
 #include "integration/HeadlessRunOptions.h"
 
@@ -62,6 +65,40 @@ double Percentile(std::vector<double> v, double p) {
   const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
   std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
   return v[k];
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Adds one frame's counters and CPU split; divided by the frames at the end.
+void AddFrameCounters(app::GameRun& run, double frameCpuMs, FrameTimes& t) {
+  engine::RenderModule* render = run.render();
+  const engine::GLRenderer* gl = render ? render->gl() : nullptr;
+  if (!gl) {
+    t.gameCpuMs += frameCpuMs;
+    return;
+  }
+  const engine::RenderStats& s = gl->stats();
+  t.drawCalls += s.drawCalls;
+  t.shadowDrawCalls += s.shadowDrawCalls;
+  t.programBinds += s.programBinds;
+  t.textureBinds += s.textureBinds;
+  t.bufferBinds += s.bufferBinds;
+  t.vertices += static_cast<double>(s.vertices);
+  t.submitCpuMs += s.submitCpuMs;
+  t.driverCpuMs += s.presentCpuMs;
+  t.gameCpuMs += frameCpuMs - s.submitCpuMs - s.presentCpuMs;
+}
+
+void AverageFrameCounters(FrameTimes& t, std::size_t frames) {
+  if (!frames) return;
+  const double n = static_cast<double>(frames);
+  for (double* v : {&t.drawCalls, &t.shadowDrawCalls, &t.programBinds, &t.textureBinds, &t.bufferBinds, &t.vertices, &t.gameCpuMs,
+                    &t.submitCpuMs, &t.driverCpuMs})
+    *v /= n;
 }
 
 bool BallInPlay() { return static_cast<bool>(Player::PlayerController::Instance); }
@@ -143,10 +180,13 @@ FrameTimes TimeFramesOnce(const Setup& s, LevelFigures& level, int preset, int w
     ThrowIfStopped();
     const auto before = bench::Allocations();
     const auto frameStart = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     if (!run.Frame()) break;
     ms.push_back(Seconds(frameStart) * 1000.0);
     allocations += bench::Allocations() - before;
+    AddFrameCounters(run, ThreadCpuMs() - cpuStart, t);
   }
+  AverageFrameCounters(t, ms.size());
   t.medianMs = Percentile(ms, 0.5);
   t.p95Ms = Percentile(ms, 0.95);
   t.allocationsPerFrame = ms.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(ms.size());

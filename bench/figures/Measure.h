@@ -23,6 +23,11 @@ struct FrameTimes {
   int width = 0, height = 0;
   double medianMs = 0, p95Ms = 0;
   double allocationsPerFrame = 0;  // heap allocations per frame of steady play
+  // Per frame of steady play, on average: what was sent to GL ...
+  double drawCalls = 0, shadowDrawCalls = 0, programBinds = 0, textureBinds = 0, bufferBinds = 0, vertices = 0;
+  // ... and the main thread's CPU time: the game's own work, sending the scene, and the
+  // driver finishing the frame when it is presented.
+  double gameCpuMs = 0, submitCpuMs = 0, driverCpuMs = 0;
 };
 
 struct LevelFigures {

@@ -44,7 +44,16 @@ engine::OrderedJson ToJson(const figures::Figures& f, const figures::Setup& s) {
                              {"median_ms", t.medianMs},
                              {"p95_ms", t.p95Ms},
                              {"fps", t.medianMs > 0 ? 1000.0 / t.medianMs : 0},
-                             {"allocationsPerFrame", t.allocationsPerFrame}});
+                             {"allocationsPerFrame", t.allocationsPerFrame},
+                             {"drawCalls", t.drawCalls},
+                             {"shadowDrawCalls", t.shadowDrawCalls},
+                             {"programBinds", t.programBinds},
+                             {"textureBinds", t.textureBinds},
+                             {"bufferBinds", t.bufferBinds},
+                             {"vertices", t.vertices},
+                             {"cpu_game_ms", t.gameCpuMs},
+                             {"cpu_submit_ms", t.submitCpuMs},
+                             {"cpu_driver_ms", t.driverCpuMs}});
     j["levels"].push_back(e);
   }
   return j;
@@ -66,11 +75,16 @@ void PrintTable(const figures::Figures& f, const figures::Setup& s) {
     row(n, "start to ball (no drawing)", fmt::format("{:.3f} s", l.levelLoadSeconds));
     if (l.peakMiB > 0) row(n, "peak memory (Low, 800x600)", fmt::format("{:.1f} MiB", l.peakMiB));
     for (const auto& t : l.frames)
-      if (t.medianMs > 0)
+      if (t.medianMs > 0) {
         row(n, fmt::format("frame {} {}x{}", t.preset, t.width, t.height), fmt::format("{:.2f} ms", t.medianMs),
             fmt::format("{:.2f} ms", t.p95Ms), fmt::format("{:.1f}", t.allocationsPerFrame));
-      else
+        fmt::print("{:<8}   draws {:.0f} (+{:.0f} shadow), binds: program {:.0f} texture {:.0f} buffer {:.0f}, vertices {:.0f}\n", "",
+                   t.drawCalls, t.shadowDrawCalls, t.programBinds, t.textureBinds, t.bufferBinds, t.vertices);
+        fmt::print("{:<8}   main thread CPU: game {:.2f} ms, scene submission {:.2f} ms, driver {:.2f} ms\n", "", t.gameCpuMs,
+                   t.submitCpuMs, t.driverCpuMs);
+      } else {
         row(n, fmt::format("frame {} {}x{}", t.preset, t.width, t.height), "run over");
+      }
   }
 }
 

@@ -79,10 +79,20 @@ void SetBlend(bool on) {
   }
 }
 
-bool ProgramStamps::UseFrame(Shader& s, int variant, const FrameData& f) {
+void UseProgram(unsigned program, RenderStats& stats) {
+  glUseProgram(program);
+  ++stats.programBinds;
+}
+
+void BindTexture(unsigned texture, RenderStats& stats) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  ++stats.textureBinds;
+}
+
+bool ProgramStamps::UseFrame(Shader& s, int variant, const FrameData& f, RenderStats& stats) {
   const unsigned program = s.Program(variant);
   if (!program) return false;
-  glUseProgram(program);
+  UseProgram(program, stats);
   auto it = std::find_if(stamps_.begin(), stamps_.end(), [program](auto& p) { return p.first == program; });
   if (it == stamps_.end()) {
     stamps_.emplace_back(program, 0);

@@ -26,10 +26,17 @@ struct FrameData {
   int pass = 0;
 };
 
+// What a frame sent to GL, and the main thread's CPU time spent sending it.
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;        // every draw but the shadow map's
   int shadowDrawCalls = 0;
   int shadowMapSize = 0;  // texels along a side of the last shadow map drawn
+  int programBinds = 0;   // glUseProgram calls
+  int textureBinds = 0;   // glBindTexture calls while drawing
+  int bufferBinds = 0;    // vertex array and buffer binds while drawing
+  long long vertices = 0; // vertices submitted (indices of indexed draws), shadow map included
+  double submitCpuMs = 0;   // cameras, effects and overlay: the renderer's work and its GL calls
+  double presentCpuMs = 0;  // handing the frame over: where the driver finishes it
 };
 
 // The texture unit the shadow map is bound to while the scene draws.
@@ -61,13 +68,17 @@ void SetInt(Shader& s, const char* name, int v, int variant = 0);
 // Alpha blending over what is drawn, or none.
 void SetBlend(bool on);
 
+// glUseProgram and glBindTexture (on the active unit), counted.
+void UseProgram(unsigned program, RenderStats& stats);
+void BindTexture(unsigned texture, RenderStats& stats);
+
 // Which programs already have a camera pass's frame uniforms.
 class ProgramStamps {
  public:
   void Clear() { stamps_.clear(); }
   // Binds a program and, once per camera pass, its frame uniforms. False when the program
   // cannot be had (its failure was reported when it first failed).
-  bool UseFrame(Shader& s, int variant, const FrameData& f);
+  bool UseFrame(Shader& s, int variant, const FrameData& f, RenderStats& stats);
 
  private:
   std::vector<std::pair<unsigned, int>> stamps_;

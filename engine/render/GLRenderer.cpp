@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -31,6 +32,27 @@ const Mat4 kFlipZ = glm::scale(Mat4(1), Vec3(1, 1, -1));
 // they are flushed: sent on in runs of this many, the first run is shaded while the next
 // ones are submitted. Shorter runs cost more in per-run overhead than they overlap.
 constexpr int kSoftwareFlushEvery = 12;
+
+// The calling thread's CPU time in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Adds the thread's CPU time from here to the end of the scope to a figure.
+class CpuTimer {
+ public:
+  explicit CpuTimer(double RenderStats::*figure, RenderStats& stats) : figure_(figure), stats_(stats), start_(ThreadCpuMs()) {}
+  ~CpuTimer() { stats_.*figure_ += ThreadCpuMs() - start_; }
+  CpuTimer(const CpuTimer&) = delete;
+  CpuTimer& operator=(const CpuTimer&) = delete;
+
+ private:
+  double RenderStats::*figure_;
+  RenderStats& stats_;
+  double start_;
+};
 
 // The brightest enabled light.
 Light* BrightestLight(World& world) {
@@ -78,6 +100,7 @@ void GLRenderer::DrawCamera(Camera& camera) {
   Engine* engine = Engine::TryCurrent();
   if (!engine) return;
   World& world = engine->world();
+  const CpuTimer timer(&RenderStats::submitCpuMs, stats_);
   CameraTarget target;
   if (!TargetOf(camera, target)) return;
   const Mat4 viewProj = camera.projectionMatrix() * kFlipZ * camera.worldToCameraMatrix();
@@ -137,7 +160,7 @@ void GLRenderer::DrawShadows(const Camera& camera, const Light* light, FrameData
     f.shadowSamples = light->shadows == LightShadows::Hard ? 1 : q.shadowSamples;
     f.shadowTexel = Vec2(shadow_.texelSize());
   }
-  shadow_.Bind();
+  shadow_.Bind(stats_);
 }
 
 void GLRenderer::ClearForCamera(const Camera& camera, const CameraTarget& target) {
@@ -166,6 +189,7 @@ void GLRenderer::ClearForCamera(const Camera& camera, const CameraTarget& target
 
 void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& profile) {
   EnsureBegun();
+  const CpuTimer timer(&RenderStats::submitCpuMs, stats_);
   targets_.ClearIfUntouched();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -183,7 +207,10 @@ void GLRenderer::FinishFrame(const Overlay& overlay, const PostProcessProfile& p
   frameReady_ = true;
 }
 
-void GLRenderer::Present() { PresentPass::Present(window_, targets_); }
+void GLRenderer::Present() {
+  const CpuTimer timer(&RenderStats::presentCpuMs, stats_);
+  PresentPass::Present(window_, targets_);
+}
 
 bool GLRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   if (!FrameReadable()) return false;

@@ -33,7 +33,7 @@ void OverlayPass::Draw(const Overlay& overlay, int width, int height, unsigned w
   if (overlay.draws().empty()) return;
   auto ui = Shader::Find("ui");
   Shader& s = *ui;
-  glUseProgram(s.Program());
+  UseProgram(s.Program(), stats);
   SetVec2(s, "u_screenSize", Vec2(static_cast<float>(width), static_cast<float>(height)));
   SetInt(s, "u_texture", 0);
   SetBlend(true);
@@ -41,6 +41,7 @@ void OverlayPass::Draw(const Overlay& overlay, int width, int height, unsigned w
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
+  stats.bufferBinds += 2;
   BuildVertices(overlay, width, height);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
   DrawRuns(whiteTexture, stats);
@@ -84,7 +85,7 @@ void OverlayPass::DrawRuns(unsigned whiteTexture, RenderStats& stats) {
     std::size_t j = i + 1;
     while (j < shown_.size() && shown_[j]->texture == first.texture && shown_[j]->clip == first.clip) ++j;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->GLHandle() : whiteTexture);
+    BindTexture(first.texture ? first.texture->GLHandle() : whiteTexture, stats);
     if (first.clip) {
       const Rect& c = *first.clip;
       glEnable(GL_SCISSOR_TEST);
@@ -95,6 +96,7 @@ void OverlayPass::DrawRuns(unsigned whiteTexture, RenderStats& stats) {
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
     ++stats.drawCalls;
+    stats.vertices += static_cast<long long>((j - i) * 6);
     i = j;
   }
 }

@@ -40,12 +40,12 @@ void PostPass::DrawEffects(const FrameTarget& scene, const FrameTarget& frame, c
   Shader& s = *post;
   const int v = (profile.motionBlur.active ? Shader::kMotionBlur : 0) | (profile.depthOfField.active ? Shader::kDepthOfField : 0) |
                 (profile.colorAdjustments.active ? Shader::kColorAdjust : 0) | (profile.vignette.active ? Shader::kVignette : 0);
-  glUseProgram(s.Program(v));
+  UseProgram(s.Program(v), stats);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene.color.get());
+  BindTexture(scene.color.get(), stats);
   SetInt(s, "u_scene", 0, v);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, scene.depth.get());
+  BindTexture(scene.depth.get(), stats);
   SetInt(s, "u_depth", 1, v);
   glActiveTexture(GL_TEXTURE0);
   SetVec2(s, "u_texel", Vec2(1.0f / static_cast<float>(scene.width), 1.0f / static_cast<float>(scene.height)), v);
@@ -71,7 +71,9 @@ void PostPass::DrawEffects(const FrameTarget& scene, const FrameTarget& frame, c
   glBindVertexArray(emptyVao_.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  ++stats.bufferBinds;
   ++stats.drawCalls;
+  stats.vertices += 3;
 }
 
 }  // namespace engine

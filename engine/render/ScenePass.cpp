@@ -47,10 +47,15 @@ Dissolve DissolveOf(const Renderer& r) {
   return d;
 }
 
-void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteTexture) {
+// unit0 is the texture this pass last bound on unit 0, 0 when not known: the white texture of
+// one untextured material after another is bound once.
+void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteTexture, unsigned& unit0, RenderStats& stats) {
   int unit = 1;
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  if (unit0 != whiteTexture || !unit0) {
+    BindTexture(whiteTexture, stats);
+    unit0 = whiteTexture;
+  }
   if (int loc = s.Location(ID().mainTex, variant); loc >= 0) glUniform1i(loc, 0);
   for (auto& [id, value] : m.properties()) {
     const int loc = s.Location(id, variant);
@@ -65,7 +70,9 @@ void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteText
       const int u = id == ID().mainTex ? 0 : unit++;
       if (u >= kShadowUnit) continue;
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
-      glBindTexture(GL_TEXTURE_2D, (*t)->GLHandle());
+      const unsigned handle = (*t)->GLHandle();  // binds it on the active unit when it uploads
+      BindTexture(handle, stats);
+      if (u == 0) unit0 = handle;
       glUniform1i(loc, u);
     }
   }
@@ -159,20 +166,20 @@ void ScenePass::Draw(const Camera& camera, const FrameData& f, const Environment
     const int variant = (it.dissolve.on ? Shader::kDissolve : Shader::kPlain) |
                         (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain) |
                         (s.state().omitsUnused ? OmittedFeatures(*it.material, f.fog) : Shader::kPlain);
-    if (!Prepare(it, variant, f, stamps, state, problems)) continue;
-    Submit(it, variant, shadowed, f, whiteTexture, stats);
+    if (!Prepare(it, variant, f, stamps, state, stats, problems)) continue;
+    Submit(it, variant, shadowed, f, whiteTexture, state, stats);
   }
   if (!skyDrawn) sky.Draw(camera, f.viewProj, env, stats);
 }
 
 bool ScenePass::Prepare(const DrawItem& it, int variant, const FrameData& f, ProgramStamps& stamps, DrawState& state,
-                        std::vector<std::string>& problems) {
+                        RenderStats& stats, std::vector<std::string>& problems) {
   Shader& s = *it.material->shader();
   const ShaderState& st = s.state();
   if (&s != state.current || variant != state.variant) {
     bool ready = false;
     try {
-      ready = stamps.UseFrame(s, variant, f);
+      ready = stamps.UseFrame(s, variant, f, stats);
     } catch (const std::exception& e) {
       problems.push_back(e.what());  // reported once; its draws are skipped
     }
@@ -199,9 +206,11 @@ bool ScenePass::Prepare(const DrawItem& it, int variant, const FrameData& f, Pro
   return true;
 }
 
-void ScenePass::Submit(const DrawItem& it, int variant, bool shadowed, const FrameData& f, unsigned whiteTexture, RenderStats& stats) {
+void ScenePass::Submit(const DrawItem& it, int variant, bool shadowed, const FrameData& f, unsigned whiteTexture, DrawState& state,
+                       RenderStats& stats) {
   const int count = it.mesh->Bind();
   if (!count) return;
+  ++stats.bufferBinds;
   Shader& s = *it.material->shader();
   const UniformIds& id = ID();
   SetMat4(s, id.model, it.model, variant);
@@ -213,7 +222,7 @@ void ScenePass::Submit(const DrawItem& it, int variant, bool shadowed, const Fra
     SetFloat(s, id.dissolveEdgeWidth, it.dissolve.edgeWidth, variant);
     SetFloat(s, id.dissolveScale, it.dissolve.scale, variant);
   }
-  ApplyMaterial(s, variant, *it.material, whiteTexture);
+  ApplyMaterial(s, variant, *it.material, whiteTexture, state.unit0, stats);
   if (it.opacity < 1) {
     Vec4 c = it.material->HasProperty(id.color) ? it.material->GetVector(id.color) : Vec4(1);
     c.w *= it.opacity;
@@ -221,6 +230,7 @@ void ScenePass::Submit(const DrawItem& it, int variant, bool shadowed, const Fra
   }
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
+  stats.vertices += count;
   if (flushEvery_ && stats.drawCalls % flushEvery_ == 0) glFlush();
 }
 

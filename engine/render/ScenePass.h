@@ -38,12 +38,14 @@ class ScenePass {
     Shader* current = nullptr;
     int variant = -1;
     int cull = -1, zWrite = -1, blend = -1;
+    unsigned unit0 = 0;  // the texture bound on unit 0
   };
   // Binds the item's program and state; false when its draw is skipped.
   bool Prepare(const DrawItem& it, int variant, const FrameData& f, ProgramStamps& stamps, DrawState& state,
-               std::vector<std::string>& problems);
+               RenderStats& stats, std::vector<std::string>& problems);
   // The item's own uniforms and material, then its draw.
-  void Submit(const DrawItem& it, int variant, bool shadowed, const FrameData& f, unsigned whiteTexture, RenderStats& stats);
+  void Submit(const DrawItem& it, int variant, bool shadowed, const FrameData& f, unsigned whiteTexture, DrawState& state,
+              RenderStats& stats);
 
   // Reused every camera pass: what passed the layer test and what the camera sees.
   std::vector<DrawItem> candidates_;

@@ -115,7 +115,7 @@ void ShadowPass::DrawCasters(const Mat4& lightVP, int size, const std::vector<Dr
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   auto shadow = Shader::Find("shadow");
-  glUseProgram(shadow->Program());
+  UseProgram(shadow->Program(), stats);
   SetMat4(*shadow, ID().viewProj, lightVP);
   const int modelLoc = shadow->Location(ID().model);
   const Renderer* last = nullptr;
@@ -131,6 +131,7 @@ void ShadowPass::DrawCasters(const Mat4& lightVP, int size, const std::vector<Dr
     if (!lightBox.Sees(it.center, it.extents)) continue;
     const int count = it.shadowMesh->Bind();
     if (!count) continue;
+    ++stats.bufferBinds;
     // Half the depth writes: a closed caster's faces turned away from the light lie behind
     // its lit ones (a mirroring transform turns its winding round, so it keeps both).
     const bool cull = it.shadowMesh->closed && glm::determinant(glm::mat3(it.model)) > 0;
@@ -142,15 +143,16 @@ void ShadowPass::DrawCasters(const Mat4& lightVP, int size, const std::vector<Dr
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++stats.shadowDrawCalls;
+    stats.vertices += count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
 }
 
-void ShadowPass::Bind() {
+void ShadowPass::Bind(RenderStats& stats) {
   if (!texture_) Ensure(1);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, texture_.get());
+  BindTexture(texture_.get(), stats);
   glActiveTexture(GL_TEXTURE0);
 }
 

@@ -21,7 +21,7 @@ class ShadowPass {
             const std::vector<DrawItem>& candidates, RenderStats& stats);
   // Puts the map on its texture unit; before the first shadow a 1-texel one, so the samplers
   // always have a depth texture to read.
-  void Bind();
+  void Bind(RenderStats& stats);
   // Of the map as last drawn, in its 0 … 1 coordinates.
   float texelSize() const { return texelSize_; }
 

@@ -50,11 +50,11 @@ void SkyPass::BakeGradient(const EnvironmentSettings& env) {
 void SkyPass::Draw(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env, RenderStats& stats) {
   BakeGradient(env);
   auto sky = Shader::Find("sky");
-  glUseProgram(sky->Program());
+  UseProgram(sky->Program(), stats);
   SetMat4(*sky, "u_invViewProj", glm::inverse(viewProj));
   SetVec3(*sky, "u_cameraPos", camera.transform().position());
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, gradient_->GLHandle());
+  BindTexture(gradient_->GLHandle(), stats);
   SetInt(*sky, "u_skyGradient", 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -63,7 +63,9 @@ void SkyPass::Draw(const Camera& camera, const Mat4& viewProj, const Environment
   SetBlend(false);
   glBindVertexArray(emptyVao_.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.bufferBinds;
   ++stats.drawCalls;
+  stats.vertices += 3;
 }
 
 }  // namespace engine

@@ -80,12 +80,13 @@ void WorldTextPass::Draw(World& world, const Camera& camera, const FrameData& f,
     if (!begun) {
       begun = true;
       shader = Shader::Find("text");
-      if (!stamps.UseFrame(*shader, Shader::kPlain, f)) shader.reset();
+      if (!stamps.UseFrame(*shader, Shader::kPlain, f, stats)) shader.reset();
       glDisable(GL_CULL_FACE);
       glDepthMask(GL_FALSE);
       SetBlend(true);
       glBindVertexArray(vao_.get());
       glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
+      stats.bufferBinds += 2;
     }
     if (!shader) return;
     const auto& v = glyphs.vertices;
@@ -95,10 +96,11 @@ void WorldTextPass::Draw(World& world, const Camera& camera, const FrameData& f,
     color.w *= std::clamp(t.opacity, 0.0f, 1.0f);
     SetVec4(*shader, ID().color, color);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, glyphs.atlas->GLHandle());
+    BindTexture(glyphs.atlas->GLHandle(), stats);
     SetInt(*shader, ID().mainTex, 0);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 8));
     ++stats.drawCalls;
+    stats.vertices += static_cast<long long>(v.size() / 8);
   });
 }
 

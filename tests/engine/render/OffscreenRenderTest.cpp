@@ -363,6 +363,34 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheLastFrame) {
   std::filesystem::remove(victim);
 }
 
+TEST_F(RenderTest, FrameCountersTellWhatTheFrameSentToGl) {
+  MakeCamera({0, 0, -4});
+  auto& light = MakeLight({30, 20, 0});
+  light.shadows = engine::LightShadows::None;
+  MakeSurroundings();
+  const auto red = Lit({1, 0, 0, 1});
+  MakeShape("Left", PrimitiveType::Cube, {red}, {-1, 0, 0});
+  MakeShape("Right", PrimitiveType::Cube, {red}, {1, 0, 0});
+  MakeShape("Behind", PrimitiveType::Cube, {red}, {0, 0, -10});  // culled: no counts
+  const auto cubeVertices = static_cast<long long>(engine::Mesh::Primitive(PrimitiveType::Cube)->indices.size());
+  Frame();
+  const engine::RenderStats& s = render->gl()->stats();
+  EXPECT_EQ(s.drawCalls, 2);
+  EXPECT_EQ(s.shadowDrawCalls, 0);
+  EXPECT_EQ(s.vertices, 2 * cubeVertices);
+  EXPECT_EQ(s.programBinds, 1) << "one material, one program for both cubes";
+  EXPECT_EQ(s.bufferBinds, 2);
+  EXPECT_EQ(s.textureBinds, 2) << "the shadow map's, and white once for both untextured cubes";
+  EXPECT_GT(s.submitCpuMs, 0);
+
+  // With shadows the casters in the light's box are counted apart.
+  light.shadows = engine::LightShadows::Hard;
+  Frame();
+  EXPECT_EQ(render->gl()->stats().drawCalls, 2);
+  EXPECT_GE(render->gl()->stats().shadowDrawCalls, 2);
+  EXPECT_GE(render->gl()->stats().vertices, 4 * cubeVertices);
+}
+
 }  // namespace
 }  // namespace rendertest
 
