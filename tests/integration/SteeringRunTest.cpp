@@ -1,5 +1,5 @@
-// Steering as a player meets it on the real levels: a key let go stops pushing at once, and a
-// ball let go on a moving platform rides it.
+// Steering as a player meets it on the real levels: a key let go stops pushing at once, a
+// ball let go on a moving platform rides it, and short taps get a ball onto a button.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/elements/Button.h"
+#include "game/elements/Door.h"
 #include "game/elements/Platform.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
@@ -36,6 +39,15 @@ class SteeringRunTest : public GameRunTest {
     return *Player::PlayerController::Instance;
   }
   engine::InputModule& input() { return *run->engine().FindModule<engine::InputModule>(); }
+  // Up held for `seconds` from now through the input script's keydown and keyup, as a
+  // player's key; then frames until `then` seconds after the press.
+  void TapUp(float seconds, float then) {
+    const double now = engine::Time::unscaledTime();
+    const std::string script = "[{\"at\": " + std::to_string(now) + ", \"keydown\": \"UpArrow\"}, {\"at\": " +
+                               std::to_string(now + seconds) + ", \"keyup\": \"UpArrow\"}]";
+    input().SetScript(engine::ScriptedInput::Parse(engine::ParseJson(script, "taps.json"), "taps.json"));
+    while (engine::Time::unscaledTime() - now < then) ASSERT_TRUE(run->Frame());
+  }
 };
 
 // Right held for 1 s through the keyboard's path, then let go: at every frame rate the
@@ -106,6 +118,41 @@ TEST_F(SteeringRunTest, ABallLetGoOnTheFerryRidesAWholeCycleOnTheDeck) {
     ASSERT_LT(std::max(std::abs(local.x), std::abs(local.z)), 2.0f) << "off the deck at " << frame / 60.0f << " s";
     ASSERT_NEAR(local.y, 0.75f, 0.1f) << frame / 60.0f << " s";
     ASSERT_EQ(ball.transform().parent(), &ferryObject->transform()) << frame / 60.0f << " s";
+  }
+}
+
+// Level 4's first button from a standstill just short of its ramp, nudged on by taps of Up
+// once a second, as a newcomer gives them, until its cap begins to sink: the ball gets onto the
+// cap, stays on it while it goes down, and the door opens.
+TEST_F(SteeringRunTest, ShortTapsFromAStandstillGetTheBallOntoTheButtonAndItsDoorOpens) {
+  const int level = BuildIndexOf("scenes/levels/Level 4.scene");
+  ASSERT_GT(level, 0);
+  for (const float tap : {0.2f, 0.3f, 0.5f}) {
+    SCOPED_TRACE(tap);
+    Player::PlayerController& ball = StartLevel(level, 1.0f / 60, 100000);
+    engine::GameObject* button = run->engine().world().Find("First Button");
+    ASSERT_NE(button, nullptr);
+    auto& cap = *button->GetComponentInChildren<Prefabs::Elements::Button::Button>();
+    auto& door = *run->engine().world().Find("First Door")->GetComponent<Prefabs::Elements::Door::Door>();
+    ASSERT_FALSE(door.Open);
+    const engine::Vec3 centre = button->transform().position();
+    ball.transform().SetPosition(engine::Vec3(centre.x, centre.y + 0.5f, centre.z - 1.4f));
+    ball.body().SetVelocity(engine::Vec3(0));
+    ball.body().SetAngularVelocity(engine::Vec3(0));
+    ASSERT_TRUE(Frames(60));
+    ASSERT_FALSE(cap.pushingDown()) << "already on the button";
+
+    int taps = 0;
+    for (; taps < 10 && !cap.pushingDown(); ++taps) {
+      TapUp(tap, 1.0f);
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(cap.pushingDown()) << "still off the button after " << taps << " taps";
+    for (int i = 0; i < 150 && !door.Open; ++i) {
+      ASSERT_TRUE(run->Frame());
+      ASSERT_TRUE(cap.pushingDown()) << "rolled off while the cap sank, after " << taps << " taps";
+    }
+    EXPECT_TRUE(door.Open) << "after " << taps << " taps";
   }
 }
 
