@@ -40,15 +40,53 @@ class SteeringRunTest : public GameRunTest {
   }
   engine::InputModule& input() { return *run->engine().FindModule<engine::InputModule>(); }
   // Up held for `seconds` from now through the input script's keydown and keyup, as a
-  // player's key; then frames until `then` seconds after the press.
-  void TapUp(float seconds, float then) {
+  // player's key; then frames until `then` seconds after the press. False when the run ended.
+  bool TapUp(float seconds, float then) {
     const double now = engine::Time::unscaledTime();
     const std::string script = "[{\"at\": " + std::to_string(now) + ", \"keydown\": \"UpArrow\"}, {\"at\": " +
                                std::to_string(now + seconds) + ", \"keyup\": \"UpArrow\"}]";
     input().SetScript(engine::ScriptedInput::Parse(engine::ParseJson(script, "taps.json"), "taps.json"));
-    while (engine::Time::unscaledTime() - now < then) ASSERT_TRUE(run->Frame());
+    while (engine::Time::unscaledTime() - now < then)
+      if (!run->Frame()) return false;
+    return true;
   }
+  void TapOverLevelFoursButton(float step, float tap);
 };
+
+void SteeringRunTest::TapOverLevelFoursButton(float step, float tap) {
+  const int level = BuildIndexOf("scenes/levels/Level 4.scene");
+  ASSERT_GT(level, 0);
+  Player::PlayerController& ball = StartLevel(level, step, 100000);
+  engine::GameObject* button = run->engine().world().Find("First Button");
+  ASSERT_NE(button, nullptr);
+  auto& cap = *button->GetComponentInChildren<Prefabs::Elements::Button::Button>();
+  auto& door = *run->engine().world().Find("First Door")->GetComponent<Prefabs::Elements::Door::Door>();
+  ASSERT_FALSE(door.Open);
+  const engine::Vec3 centre = button->transform().position();
+  ball.transform().SetPosition(engine::Vec3(centre.x, centre.y + 0.5f, centre.z - 1.4f));
+  ball.body().SetVelocity(engine::Vec3(0));
+  ball.body().SetAngularVelocity(engine::Vec3(0));
+  ASSERT_TRUE(Frames(static_cast<int>(1.0f / step)));
+  ASSERT_FALSE(cap.pushingDown()) << "already on the button";
+
+  // A tap, a second to see what it did, and while the cap sinks, a wait for the press.
+  int taps = 0;
+  while (!door.Open) {
+    ASSERT_LT(taps, 12) << "the door still shut after " << taps << " taps";
+    ASSERT_TRUE(TapUp(tap, 1.0f));
+    ++taps;
+    for (int i = 0; i < static_cast<int>(1.5f / step) && cap.pushingDown() && !door.Open; ++i) ASSERT_TRUE(run->Frame());
+  }
+  EXPECT_TRUE(cap.pushingDown()) << "the door opened under a ball that stays on the cap";
+
+  // Then out of the sunk cap and past the far ramp's foot by the same taps.
+  const float beyond = centre.z + 1.5f;
+  int more = 0;
+  for (; more < 10 && ball.transform().position().z < beyond; ++more) {
+    ASSERT_TRUE(TapUp(tap, 1.0f));
+  }
+  EXPECT_GT(ball.transform().position().z, beyond) << "still on the button after " << more << " more taps, at z " << ball.transform().position().z - centre.z << " from its centre";
+}
 
 // Right held for 1 s through the keyboard's path, then let go: at every frame rate the
 // steering (and with it the force, full for any input) is gone within 0.05 s of the release,
@@ -122,38 +160,14 @@ TEST_F(SteeringRunTest, ABallLetGoOnTheFerryRidesAWholeCycleOnTheDeck) {
 }
 
 // Level 4's first button from a standstill just short of its ramp, nudged on by taps of Up
-// once a second, as a newcomer gives them, until its cap begins to sink: the ball gets onto the
-// cap, stays on it while it goes down, and the door opens.
+// once a second, as a newcomer gives them, who waits while the cap sinks: the ball gets onto the
+// cap and stays on it while it goes down, the door opens, and more taps take it off the far side.
 TEST_F(SteeringRunTest, ShortTapsFromAStandstillGetTheBallOntoTheButtonAndItsDoorOpens) {
-  const int level = BuildIndexOf("scenes/levels/Level 4.scene");
-  ASSERT_GT(level, 0);
-  for (const float tap : {0.2f, 0.3f, 0.5f}) {
-    SCOPED_TRACE(tap);
-    Player::PlayerController& ball = StartLevel(level, 1.0f / 60, 100000);
-    engine::GameObject* button = run->engine().world().Find("First Button");
-    ASSERT_NE(button, nullptr);
-    auto& cap = *button->GetComponentInChildren<Prefabs::Elements::Button::Button>();
-    auto& door = *run->engine().world().Find("First Door")->GetComponent<Prefabs::Elements::Door::Door>();
-    ASSERT_FALSE(door.Open);
-    const engine::Vec3 centre = button->transform().position();
-    ball.transform().SetPosition(engine::Vec3(centre.x, centre.y + 0.5f, centre.z - 1.4f));
-    ball.body().SetVelocity(engine::Vec3(0));
-    ball.body().SetAngularVelocity(engine::Vec3(0));
-    ASSERT_TRUE(Frames(60));
-    ASSERT_FALSE(cap.pushingDown()) << "already on the button";
-
-    int taps = 0;
-    for (; taps < 10 && !cap.pushingDown(); ++taps) {
-      TapUp(tap, 1.0f);
-      if (HasFatalFailure()) return;
+  for (const float step : {1.0f / 60, 1.0f / 30, 1.0f / 20})
+    for (const float tap : {0.15f, 0.2f, 0.3f, 0.4f, 0.5f}) {
+      SCOPED_TRACE(testing::Message() << "taps of " << tap << " s at frame steps of " << step << " s");
+      TapOverLevelFoursButton(step, tap);
     }
-    ASSERT_TRUE(cap.pushingDown()) << "still off the button after " << taps << " taps";
-    for (int i = 0; i < 150 && !door.Open; ++i) {
-      ASSERT_TRUE(run->Frame());
-      ASSERT_TRUE(cap.pushingDown()) << "rolled off while the cap sank, after " << taps << " taps";
-    }
-    EXPECT_TRUE(door.Open) << "after " << taps << " taps";
-  }
 }
 
 }  // namespace
