@@ -170,4 +170,33 @@ TEST_F(SteeringRunTest, ShortTapsFromAStandstillGetTheBallOntoTheButtonAndItsDoo
     }
 }
 
+// Wherever a ball comes to rest across Level 4's first button, the cap ends all the way up or
+// all the way down with the door open: no spot holds a press begun and never finished (a ball
+// beside the cap that it leaves as it sinks, and meets again as it rises).
+TEST_F(SteeringRunTest, ABallLeftAnywhereOnTheButtonEndsAPressOrNeverStartsOne) {
+  const int level = BuildIndexOf("scenes/levels/Level 4.scene");
+  ASSERT_GT(level, 0);
+  for (int i = -26; i <= 26; ++i) {
+    const float offset = 0.05f * static_cast<float>(i);
+    SCOPED_TRACE(testing::Message() << "left " << offset << " from the button's centre");
+    Player::PlayerController& ball = StartLevel(level, 1.0f / 60, 100000);
+    engine::GameObject* button = run->engine().world().Find("First Button");
+    ASSERT_NE(button, nullptr);
+    auto& cap = *button->GetComponentInChildren<Prefabs::Elements::Button::Button>();
+    auto& door = *run->engine().world().Find("First Door")->GetComponent<Prefabs::Elements::Door::Door>();
+    const engine::Vec3 centre = button->transform().position();
+    ball.transform().SetPosition(engine::Vec3(centre.x, centre.y + 0.56f, centre.z + offset));
+    ball.body().SetVelocity(engine::Vec3(0));
+    ball.body().SetAngularVelocity(engine::Vec3(0));
+    ASSERT_TRUE(Frames(240));
+    const float y = cap.transform().localPosition().y;
+    if (cap.pushingDown()) {
+      EXPECT_FLOAT_EQ(y, cap.PressedPosY) << "a press that never ends";
+      EXPECT_TRUE(door.Open);
+    } else {
+      EXPECT_FLOAT_EQ(y, cap.DefaultPosY) << "a cap that never comes up";
+    }
+  }
+}
+
 }  // namespace
