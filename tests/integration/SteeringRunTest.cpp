@@ -159,6 +159,35 @@ TEST_F(SteeringRunTest, ABallLetGoOnTheFerryRidesAWholeCycleOnTheDeck) {
   }
 }
 
+// A careful player waiting 2 units back from Level 3's dock starts tapping Up as the ferry
+// docks, short taps well apart: the ferry waits for them and they are aboard before it leaves.
+TEST_F(SteeringRunTest, ACarefulTapperFromBackOnTheShoreBoardsTheFerryBeforeItLeaves) {
+  const int level = BuildIndexOf("scenes/levels/Level 3.scene");
+  ASSERT_GT(level, 0);
+  for (const float tap : {0.2f, 0.3f})
+    for (const float gap : {0.75f, 1.0f}) {
+      SCOPED_TRACE(testing::Message() << "taps of " << tap << " s, " << gap << " s apart");
+      Player::PlayerController& ball = StartLevel(level, 1.0f / 60, 100000);
+      engine::GameObject* ferryObject = run->engine().world().Find("Ferry");
+      ASSERT_NE(ferryObject, nullptr);
+      const engine::Vec3 dock = ferryObject->GetComponent<Elements::Platform::Platform>()->MovePoints.back();
+      auto docked = [&] { return glm::distance(ferryObject->transform().position(), dock) < 0.01f; };
+      ball.transform().SetPosition(engine::Vec3(dock.x, 0.5f, dock.z - 4.0f));  // the deck's edge is 2 from the dock
+      ball.body().SetVelocity(engine::Vec3(0));
+      while (docked()) ASSERT_TRUE(run->Frame());
+      while (!docked()) ASSERT_TRUE(run->Frame());
+      // On board before the deck has pulled a ball's width away from the shore.
+      auto near = [&] { return glm::distance(ferryObject->transform().position(), dock) < 1.0f; };
+      int taps = 0;
+      while (ball.transform().parent() != &ferryObject->transform() && near()) {
+        ASSERT_LT(taps, 10);
+        ASSERT_TRUE(TapUp(tap, tap + gap));
+        ++taps;
+      }
+      EXPECT_EQ(ball.transform().parent(), &ferryObject->transform()) << "left behind after " << taps << " taps";
+    }
+}
+
 // Level 4's first button from a standstill just short of its ramp, nudged on by taps of Up
 // once a second, as a newcomer gives them, who waits while the cap sinks: the ball gets onto the
 // cap and stays on it while it goes down, the door opens, and more taps take it off the far side.
