@@ -40,6 +40,8 @@ engine::Vec2 AxesFor(const engine::Vec3& velocityChange, const engine::Vec3& rig
 
 // How fast a held ball is pulled back to its point: metres per second per metre off it.
 constexpr float kHoldGain = 3.0f;
+// A move of the ball between two frames longer than this is a teleport, in metres.
+constexpr float kTeleportJump = 3.0f;
 // The deceleration the ball plans for when it rolls up to a point where it will wait (well
 // inside what its force gives), in metres per second squared.
 constexpr float kBraking = 3.0f;
@@ -58,6 +60,7 @@ void Autopilot::BeginFrame() {
     player_ = player;
     path_ = engine_.world().FindObjectOfType<Player::DemoPath>();
     next_ = 0;
+    lastPosition_.reset();
     if (!path_ || path_->Waypoints.empty()) levelWithoutPath_ = engine_.scenes().activeScene().path;
     waiting_ = false;
     if (newcomer_) Release();
@@ -99,9 +102,15 @@ void Autopilot::Steer(const engine::Vec3& change) {
 
 void Autopilot::Advance(const engine::Vec3& position) {
   const auto& points = path_->Waypoints;
+  // A pad may send the ball on before it came within the radius of the pad's point (a newcomer
+  // off its aim): a teleport while the ball heads for a pad counts as having reached it.
+  bool teleported = lastPosition_ && glm::length(position - *lastPosition_) > kTeleportJump;
+  lastPosition_ = position;
   while (next_ + 1 < points.size()) {
+    const bool passedPad = teleported && OnTeleporter(points[next_]);
+    teleported = false;
     // A held ball may be carried off its point: the wait alone decides.
-    if (!waiting_ && glm::length(Flat(points[next_] - position)) >= path_->Radius) return;
+    if (!waiting_ && !passedPad && glm::length(Flat(points[next_] - position)) >= path_->Radius) return;
     if (const Player::DemoWait* wait = path_->WaitAt(next_)) {
       if (!waiting_) BeginWait(*wait);
       if (!WaitOver(*wait)) return;

@@ -74,6 +74,7 @@ class Autopilot : public engine::EngineModule {
   engine::Ref<Player::PlayerController> player_;
   engine::Ref<Player::DemoPath> path_;
   std::size_t next_ = 0;
+  std::optional<engine::Vec3> lastPosition_;  // the ball's, at the latest Advance
   bool steering_ = false;
   std::string levelWithoutPath_;
   bool waiting_ = false;

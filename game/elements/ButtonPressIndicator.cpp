@@ -22,11 +22,16 @@ void Paint(engine::Renderer* r, const engine::Color& c) {
 
 void ButtonPressIndicator::Start() {
   _button = gameObject().GetComponent<Button>();
-  if (engine::Renderer* glow = Glow.Get())
-    if (auto m = glow->material()) {
+  _glowing.clear();
+  auto glows = [this](engine::Renderer* r) {
+    if (auto m = r ? r->material() : nullptr) {
       const engine::Vec4 c = m->GetVector("_Color");
-      _capColor = {c.x, c.y, c.z, c.w};
+      _glowing.push_back({engine::Ref<engine::Renderer>(r), {c.x, c.y, c.z, c.w}});
     }
+  };
+  glows(Glow.Get());
+  if (engine::Transform* rim = Rim.Get())
+    for (engine::Renderer* r : rim->gameObject().GetComponentsInChildren<engine::Renderer>()) glows(r);
   _dots.clear();
   if (engine::Transform* ring = Ring.Get())
     for (engine::Transform* dot : ring->children())
@@ -51,7 +56,7 @@ void ButtonPressIndicator::Update() {
 
 void ButtonPressIndicator::Show(float p) {
   _progress = p;
-  Paint(Glow.Get(), engine::Lerp(_capColor, GlowColor, p));
+  for (const Glowing& g : _glowing) Paint(g.renderer.Get(), engine::Lerp(g.rest, GlowColor, p));
   // A dot lights once the press has come round to it; the last one at the bottom.
   const int n = static_cast<int>(_dots.size());
   _lit = n ? static_cast<int>(std::floor(p * static_cast<float>(n) + 1e-4f)) : 0;

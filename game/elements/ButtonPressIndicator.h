@@ -1,8 +1,8 @@
 #pragma once
-// Shows a pressure button's press as it happens: the cap glows brighter as it sinks, a ring of
-// dots on the cap lights up one by one until the press is complete, and a soft tick (sound
-// entry 1 of the cap's sound list) says a press has begun. It reads the cap's height, so it
-// follows the press and the release exactly as they move.
+// Shows a pressure button's press as it happens: the cap and the rim round the button glow
+// brighter as it sinks, a ring of dots lights up one by one until the press is complete, and a
+// soft tick (sound entry 1 of the cap's sound list) says a press has begun. It reads the cap's
+// height, so it follows the press and the release exactly as they move.
 
 #include <vector>
 
@@ -21,6 +21,7 @@ class ButtonPressIndicator : public engine::Behaviour {
   static constexpr int SOUND_PRESS_START = 1;
 
   engine::Ref<engine::Renderer> Glow;  // the cap's top
+  engine::Ref<engine::Transform> Rim;   // every renderer under it glows with the cap
   engine::Ref<engine::Transform> Ring;  // its children are the ring's dots, in order round
   engine::Color GlowColor{1.0f, 0.86f, 0.45f, 1};
   engine::Color DotOffColor{1.0f, 1.0f, 1.0f, 1};
@@ -37,8 +38,12 @@ class ButtonPressIndicator : public engine::Behaviour {
   void Show(float progress);
 
   engine::Ref<Button> _button;
+  struct Glowing {
+    engine::Ref<engine::Renderer> renderer;
+    engine::Color rest;
+  };
+  std::vector<Glowing> _glowing;  // the cap's top, then the rim's parts
   std::vector<engine::Ref<engine::Renderer>> _dots;
-  engine::Color _capColor{1, 1, 1, 1};
   float _progress = -1;
   int _lit = 0;
   bool _wasPushing = false;

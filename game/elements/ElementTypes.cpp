@@ -76,6 +76,7 @@ void RegisterElementTypes(engine::Registry& r) {
   using Prefabs::Elements::Button::ButtonPressIndicator;
   r.Register<ButtonPressIndicator>("ButtonPressIndicator")
       .Field("Glow", &ButtonPressIndicator::Glow)
+      .Field("Rim", &ButtonPressIndicator::Rim)
       .Field("Ring", &ButtonPressIndicator::Ring)
       .Field("GlowColor", &ButtonPressIndicator::GlowColor)
       .Field("DotOffColor", &ButtonPressIndicator::DotOffColor)

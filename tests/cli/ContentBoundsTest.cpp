@@ -99,7 +99,7 @@ TEST_F(ContentBoundsTest, NumbersBeyondAFloatAndSpeedsOfZeroOrLessAreRefused) {
        {"Level 3.scene", "Platform.MoveSpeed", "0 is not above 0"}},
       {"prefabs/Door.prefab", "\"SlideSpeed\": 2", "\"SlideSpeed\": -2", 4,
        {"prefabs/Door.prefab", "Door.SlideSpeed", "-2"}},
-      {"prefabs/Button.prefab", "\"PushSpeed\": 0.08", "\"PushSpeed\": 0", 4,
+      {"prefabs/Button.prefab", "\"PushSpeed\": 0.012", "\"PushSpeed\": 0", 4,
        {"prefabs/Button.prefab", "PressureButton.PushSpeed"}},
   };
   for (const auto& c : cases) {

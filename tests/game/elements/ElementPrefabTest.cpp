@@ -1,5 +1,7 @@
 // The shipped element templates, built from the game's own assets folder.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ElementsFixture.h"
@@ -7,6 +9,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -172,9 +175,10 @@ TEST_F(ElementPrefabTest, AWiredButtonOpensItsDoorUnderTheBallAndClosesItBehind)
   EXPECT_FALSE(door->Open) << "closing once the ball has left";
 }
 
-// Sitting on the button says it is working: a tick at the start, the cap glowing more and the
-// ring's dots lighting one by one while it sinks, all lit when the press completes, and all
-// going out again as it rises.
+// Sitting on the button says it is working: a tick at the start, the cap and the rim round the
+// button glowing more and the ring's dots lighting one by one while it sinks, all lit when the
+// press completes, and all going out again as it rises. The rim and the ring lie outside the
+// cap, where a ball resting on it leaves them in sight.
 TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
   auto& go = Make("Button");
   auto* indicator = go.GetComponentInChildren<Prefabs::Elements::Button::ButtonPressIndicator>();
@@ -183,14 +187,26 @@ TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
   auto* top = indicator->Glow.Get();
   ASSERT_TRUE(top);
   ASSERT_EQ(indicator->Ring->children().size(), 12u);
+  ASSERT_TRUE(indicator->Rim);
+  const auto rims = indicator->Rim->gameObject().GetComponentsInChildren<engine::Renderer>();
+  ASSERT_EQ(rims.size(), 4u);
+  const auto* capCollider = button->gameObject().GetComponent<engine::BoxCollider>();
+  ASSERT_TRUE(capCollider);
+  const float capHalf = 0.5f * capCollider->size.x;
+  for (engine::Transform* d : indicator->Ring->children()) {
+    const engine::Vec3 p = d->localPosition();
+    EXPECT_GT(std::max(std::abs(p.x), std::abs(p.z)), capHalf + 0.5f) << "a dot beyond a resting ball's reach";
+  }
+  auto rim = [&] { return rims[0]->material()->GetVector("_Color"); };
   auto dot = [&](int i) { return indicator->Ring->children()[static_cast<std::size_t>(i)]->gameObject().GetComponent<engine::Renderer>()->material()->GetVector("_Color"); };
   Frame();
   const engine::Vec4 rest = top->material()->GetVector("_Color");
   EXPECT_EQ(indicator->litDots(), 0);
   const engine::Vec4 off = dot(0);
+  const engine::Vec4 rimRest = rim();
 
   StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20}, Layer("Ground"));
-  Player::PlayerController& ball = Ball({0, 0.66f, 0}, true);
+  Player::PlayerController& ball = Ball({0, 0.56f, 0}, true);
   Run(0.1f);
   auto* source = button->gameObject().GetComponent<engine::AudioSource>();
   EXPECT_TRUE(source->isPlaying()) << "a tick as the press begins";
@@ -203,6 +219,7 @@ TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
   EXPECT_EQ(dot(11), off) << "the last one is not yet";
   const engine::Vec4 half = top->material()->GetVector("_Color");
   EXPECT_GT(half.y, rest.y) << "the cap glows warmer as it sinks";
+  EXPECT_GT(rim().y, rimRest.y) << "and so does the rim";
   Run(1.0f);
   EXPECT_FLOAT_EQ(indicator->progress(), 1.0f);
   EXPECT_EQ(indicator->litDots(), 12);
@@ -213,6 +230,7 @@ TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
   EXPECT_EQ(indicator->progress(), 0.0f);
   EXPECT_EQ(indicator->litDots(), 0);
   EXPECT_EQ(top->material()->GetVector("_Color"), rest);
+  EXPECT_EQ(rim(), rimRest);
 }
 
 TEST_F(ElementPrefabTest, ThePlatformIsAKinematicGroundDeckWithItsSounds) {
