@@ -73,9 +73,23 @@ engine::Transform* CameraObstacleFade::Followed() const {
 
 bool CameraObstacleFade::Covers(const engine::Renderer& renderer, const engine::Transform& target) const {
   if (renderer.transform().IsChildOf(target)) return false;  // the ball and its overlays
-  if (Holds(renderer, _below)) return false;                 // the floor it rolls on
+  auto mesh = renderer.DrawMesh();
+  if (!mesh) return false;
+  // The world box first: most renderers lie off every line, and it takes no inverse.
+  const engine::Bounds world = renderer.bounds();
+  bool near = false;
+  for (const engine::Vec3& s : _samples) near = near || SegmentCrossesBox(_eye, s, world.center, world.extents);
+  if (!near) return false;
+  // The world box of a turned object is loose: the lines are tested in its own space too,
+  // and the floor the ball rolls on never covers it.
+  const engine::Mat4 toLocal = renderer.transform().worldToLocalMatrix();
+  const engine::Bounds local = mesh->bounds();
+  if (InsideBox(engine::Vec3(toLocal * engine::Vec4(_below, 1)), local.center, local.extents)) return false;
+  const engine::Vec3 eye(toLocal * engine::Vec4(_eye, 1));
   for (const engine::Vec3& s : _samples)
-    if (Crosses(renderer, _eye, s)) return true;
+    if (SegmentCrossesBox(_eye, s, world.center, world.extents) &&
+        SegmentCrossesBox(eye, engine::Vec3(toLocal * engine::Vec4(s, 1)), local.center, local.extents))
+      return true;
   return false;
 }
 
