@@ -91,7 +91,8 @@ TEST_F(CoreTest, TheWorldMatrixFollowsMovesOfTheObjectItsAncestorsAndItsParentLi
   root->transform().SetPosition({0, 0, 3});
   auto leaf = std::make_unique<engine::GameObject>("leaf");
   engine::Transform& leafTransform = leaf->transform();
-  ExpectNear(origin(leafTransform), {0, 0, 0});
+  leafTransform.SetLocalPosition({1, 0, 0});  // changed after the root: newer than all above it
+  ExpectNear(origin(leafTransform), {1, 0, 0});
   root->AdoptChild(std::move(leaf));
-  ExpectNear(origin(leafTransform), {0, 0, 3});
+  ExpectNear(origin(leafTransform), {1, 0, 3});
 }
