@@ -72,11 +72,13 @@ engine::Transform* CameraObstacleFade::Followed() const {
 }
 
 bool CameraObstacleFade::Covers(const engine::Renderer& renderer, const engine::Transform& target) const {
+  // The world box first: most renderers lie off every line, and it takes no inverse.
+  const engine::Bounds world = renderer.bounds();
+  if (glm::any(glm::lessThan(world.max(), _reachMin)) || glm::any(glm::greaterThan(world.min(), _reachMax)))
+    return false;
   if (renderer.transform().IsChildOf(target)) return false;  // the ball and its overlays
   auto mesh = renderer.DrawMesh();
   if (!mesh) return false;
-  // The world box first: most renderers lie off every line, and it takes no inverse.
-  const engine::Bounds world = renderer.bounds();
   bool near = false;
   for (const engine::Vec3& s : _samples) near = near || SegmentCrossesBox(_eye, s, world.center, world.extents);
   if (!near) return false;
@@ -117,6 +119,15 @@ void CameraObstacleFade::LateUpdate() {
     _samples[3] = ball + eye.up() * r;
     _samples[4] = ball - eye.up() * r;
     _below = ball - engine::Vec3(0, TargetRadius + 0.1f, 0);
+    // Widened by a centimetre, more than any rounding of the line tests.
+    constexpr float kSlack = 0.01f;
+    _reachMin = _reachMax = _eye;
+    for (const engine::Vec3& s : _samples) {
+      _reachMin = glm::min(_reachMin, s);
+      _reachMax = glm::max(_reachMax, s);
+    }
+    _reachMin -= engine::Vec3(kSlack);
+    _reachMax += engine::Vec3(kSlack);
     const engine::Camera* camera = gameObject().GetComponent<engine::Camera>();
     engine->world().ForEachObjectOfType<engine::Renderer>([&](engine::Renderer& shown) {
       if (!shown.enabled() || (camera && camera->CullsLayer(shown.gameObject().layer()))) return;

@@ -51,6 +51,9 @@ class CameraObstacleFade : public engine::Behaviour {
   engine::Vec3 _samples[5];
   engine::Vec3 _below{0};
   engine::Vec3 _eye{0};
+  // The box around the eye and the samples, a little widened: a renderer whose world box
+  // misses it lies off every line of sight.
+  engine::Vec3 _reachMin{0}, _reachMax{0};
 };
 
 }  // namespace Camera
