@@ -64,21 +64,36 @@ bool CameraObstacleFade::Holds(const engine::Renderer& renderer, const engine::V
   return InsideBox(engine::Vec3(toLocal * engine::Vec4(point, 1)), local.center, local.extents);
 }
 
-void CameraObstacleFade::Awake() { _faded.reserve(32); }
+void CameraObstacleFade::Awake() {
+  _faded.reserve(32);
+  _seen.reserve(512);
+}
 
 engine::Transform* CameraObstacleFade::Followed() const {
   CameraController* rig = CameraController::Instance.Get();
   return rig ? rig->Target.Get() : nullptr;
 }
 
-bool CameraObstacleFade::Covers(const engine::Renderer& renderer, const engine::Transform& target) const {
+const engine::Bounds& CameraObstacleFade::WorldBox(const engine::Renderer& renderer, const engine::Mesh& mesh,
+                                                   std::size_t slot) {
+  if (slot >= _seen.size()) _seen.resize(slot + 1);
+  Seen& seen = _seen[slot];
+  const std::uint64_t version = renderer.transform().Version();
+  const engine::Bounds local = mesh.bounds();
+  if (seen.renderer != &renderer || seen.mesh != &mesh || seen.version != version ||
+      seen.local.center != local.center || seen.local.extents != local.extents)
+    seen = {&renderer, &mesh, version, local, renderer.bounds()};
+  return seen.world;
+}
+
+bool CameraObstacleFade::Covers(const engine::Renderer& renderer, const engine::Transform& target, std::size_t slot) {
+  auto mesh = renderer.DrawMesh();
+  if (!mesh) return false;
   // The world box first: most renderers lie off every line, and it takes no inverse.
-  const engine::Bounds world = renderer.bounds();
+  const engine::Bounds world = WorldBox(renderer, *mesh, slot);
   if (glm::any(glm::lessThan(world.max(), _reachMin)) || glm::any(glm::greaterThan(world.min(), _reachMax)))
     return false;
   if (renderer.transform().IsChildOf(target)) return false;  // the ball and its overlays
-  auto mesh = renderer.DrawMesh();
-  if (!mesh) return false;
   bool near = false;
   for (const engine::Vec3& s : _samples) near = near || SegmentCrossesBox(_eye, s, world.center, world.extents);
   if (!near) return false;
@@ -129,9 +144,11 @@ void CameraObstacleFade::LateUpdate() {
     _reachMin -= engine::Vec3(kSlack);
     _reachMax += engine::Vec3(kSlack);
     const engine::Camera* camera = gameObject().GetComponent<engine::Camera>();
+    std::size_t slot = 0;
     engine->world().ForEachObjectOfType<engine::Renderer>([&](engine::Renderer& shown) {
+      const std::size_t place = slot++;
       if (!shown.enabled() || (camera && camera->CullsLayer(shown.gameObject().layer()))) return;
-      if (Covers(shown, *target)) Track(shown);
+      if (Covers(shown, *target, place)) Track(shown);
     });
   }
   Step(engine::Time::unscaledDeltaTime());
