@@ -55,6 +55,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
   if (world_ || child->world_) throw std::logic_error("AdoptChild is for objects not yet in a world");
   child->transform_->parent_ = transform_;
+  Transform::LinksChanged();
   transform_->children_.push_back(child->transform_);
   child->RefreshActiveInHierarchy();
   ownedChildren_.push_back(std::move(child));

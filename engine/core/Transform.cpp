@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_versionCounter{1};
+// Bumped whenever a parent link changes without a Touch of the child.
+std::atomic<std::uint64_t> g_linkChanges{1};
 }
 
 Transform& Transform::root() {
@@ -35,10 +37,13 @@ Transform* Transform::Find(std::string_view childName) const {
 
 void Transform::Touch() { version_ = ++g_versionCounter; }
 
+void Transform::LinksChanged() { ++g_linkChanges; }
+
 void Transform::DetachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  LinksChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorldPosition) {
@@ -114,8 +119,13 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+  const std::uint64_t version = Version(), links = g_linkChanges.load(std::memory_order_relaxed);
+  if (version == worldVersion_ && links == worldLinks_) return world_;
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldVersion_ = version;
+  worldLinks_ = links;
+  return world_;
 }
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 

@@ -47,6 +47,7 @@ class Transform final : public Component {
   void Rotate(const Vec3& eulerDegrees);  // local space
   void LookAt(const Vec3& worldTarget, const Vec3& worldUp = math::Up);
 
+  // Kept from the last call until this transform, an ancestor or the hierarchy changes.
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
@@ -67,6 +68,8 @@ class Transform final : public Component {
   friend class World;
   void Touch();
   void DetachFromParent();
+  // A parent link set or cut other than by SetParent: every kept world matrix is stale.
+  static void LinksChanged();
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -74,6 +77,9 @@ class Transform final : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 1;
+  // The world matrix as last worked out, for the Version() and parent links it was worked out at.
+  mutable Mat4 world_{1};
+  mutable std::uint64_t worldVersion_ = 0, worldLinks_ = 0;
 };
 
 }  // namespace engine

@@ -94,6 +94,7 @@ GameObject& World::Adopt(std::unique_ptr<GameObject> root, Transform* parent) {
   if (parent) {
     ref.transform_->parent_ = parent;
     parent->children_.push_back(ref.transform_);
+    Transform::LinksChanged();
   } else {
     roots_.push_back(ref.transform_);
   }

@@ -64,18 +64,49 @@ bool CameraObstacleFade::Holds(const engine::Renderer& renderer, const engine::V
   return InsideBox(engine::Vec3(toLocal * engine::Vec4(point, 1)), local.center, local.extents);
 }
 
-void CameraObstacleFade::Awake() { _faded.reserve(32); }
+void CameraObstacleFade::Awake() {
+  _faded.reserve(32);
+  _seen.reserve(512);
+}
 
 engine::Transform* CameraObstacleFade::Followed() const {
   CameraController* rig = CameraController::Instance.Get();
   return rig ? rig->Target.Get() : nullptr;
 }
 
-bool CameraObstacleFade::Covers(const engine::Renderer& renderer, const engine::Transform& target) const {
+const engine::Bounds& CameraObstacleFade::WorldBox(const engine::Renderer& renderer, const engine::Mesh& mesh,
+                                                   std::size_t slot) {
+  if (slot >= _seen.size()) _seen.resize(slot + 1);
+  Seen& seen = _seen[slot];
+  const std::uint64_t version = renderer.transform().Version();
+  const engine::Bounds local = mesh.bounds();
+  if (seen.renderer != &renderer || seen.mesh != &mesh || seen.version != version ||
+      seen.local.center != local.center || seen.local.extents != local.extents)
+    seen = {&renderer, &mesh, version, local, renderer.bounds()};
+  return seen.world;
+}
+
+bool CameraObstacleFade::Covers(const engine::Renderer& renderer, const engine::Transform& target, std::size_t slot) {
+  auto mesh = renderer.DrawMesh();
+  if (!mesh) return false;
+  // The world box first: most renderers lie off every line, and it takes no inverse.
+  const engine::Bounds world = WorldBox(renderer, *mesh, slot);
+  if (glm::any(glm::lessThan(world.max(), _reachMin)) || glm::any(glm::greaterThan(world.min(), _reachMax)))
+    return false;
   if (renderer.transform().IsChildOf(target)) return false;  // the ball and its overlays
-  if (Holds(renderer, _below)) return false;                 // the floor it rolls on
+  bool near = false;
+  for (const engine::Vec3& s : _samples) near = near || SegmentCrossesBox(_eye, s, world.center, world.extents);
+  if (!near) return false;
+  // The world box of a turned object is loose: the lines are tested in its own space too,
+  // and the floor the ball rolls on never covers it.
+  const engine::Mat4 toLocal = renderer.transform().worldToLocalMatrix();
+  const engine::Bounds local = mesh->bounds();
+  if (InsideBox(engine::Vec3(toLocal * engine::Vec4(_below, 1)), local.center, local.extents)) return false;
+  const engine::Vec3 eye(toLocal * engine::Vec4(_eye, 1));
   for (const engine::Vec3& s : _samples)
-    if (Crosses(renderer, _eye, s)) return true;
+    if (SegmentCrossesBox(_eye, s, world.center, world.extents) &&
+        SegmentCrossesBox(eye, engine::Vec3(toLocal * engine::Vec4(s, 1)), local.center, local.extents))
+      return true;
   return false;
 }
 
@@ -103,10 +134,21 @@ void CameraObstacleFade::LateUpdate() {
     _samples[3] = ball + eye.up() * r;
     _samples[4] = ball - eye.up() * r;
     _below = ball - engine::Vec3(0, TargetRadius + 0.1f, 0);
+    // Widened by a centimetre, more than any rounding of the line tests.
+    constexpr float kSlack = 0.01f;
+    _reachMin = _reachMax = _eye;
+    for (const engine::Vec3& s : _samples) {
+      _reachMin = glm::min(_reachMin, s);
+      _reachMax = glm::max(_reachMax, s);
+    }
+    _reachMin -= engine::Vec3(kSlack);
+    _reachMax += engine::Vec3(kSlack);
     const engine::Camera* camera = gameObject().GetComponent<engine::Camera>();
+    std::size_t slot = 0;
     engine->world().ForEachObjectOfType<engine::Renderer>([&](engine::Renderer& shown) {
+      const std::size_t place = slot++;
       if (!shown.enabled() || (camera && camera->CullsLayer(shown.gameObject().layer()))) return;
-      if (Covers(shown, *target)) Track(shown);
+      if (Covers(shown, *target, place)) Track(shown);
     });
   }
   Step(engine::Time::unscaledDeltaTime());

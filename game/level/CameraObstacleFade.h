@@ -5,13 +5,16 @@
 // handles everything it does not (renderers without colliders, other layers). It sits on the
 // camera object of the rig and looks at the ball the rig follows.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
+class Mesh;
 class Renderer;
 class Transform;
 }  // namespace engine
@@ -42,15 +45,27 @@ class CameraObstacleFade : public engine::Behaviour {
     bool covering = false;
   };
   engine::Transform* Followed() const;
-  bool Covers(const engine::Renderer& renderer, const engine::Transform& target) const;
+  // A world box as last worked out, for the renderer met at this place of the walk.
+  struct Seen {
+    const engine::Renderer* renderer = nullptr;
+    const engine::Mesh* mesh = nullptr;
+    std::uint64_t version = 0;
+    engine::Bounds local, world;
+  };
+  bool Covers(const engine::Renderer& renderer, const engine::Transform& target, std::size_t slot);
+  const engine::Bounds& WorldBox(const engine::Renderer& renderer, const engine::Mesh& mesh, std::size_t slot);
   void Track(engine::Renderer& renderer);
   void Step(float dt);
   static void FadeTextsBeside(const engine::Renderer& renderer);
 
   std::vector<Faded> _faded;
+  std::vector<Seen> _seen;  // by place in the walk over the renderers
   engine::Vec3 _samples[5];
   engine::Vec3 _below{0};
   engine::Vec3 _eye{0};
+  // The box around the eye and the samples, a little widened: a renderer whose world box
+  // misses it lies off every line of sight.
+  engine::Vec3 _reachMin{0}, _reachMax{0};
 };
 
 }  // namespace Camera

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
@@ -119,7 +120,16 @@ TEST_F(CameraObstacleFadeTest, TheBallShowsThroughTheBoardThatCoversItAndTheBoar
 }
 
 TEST_F(CameraObstacleFadeTest, TheFloorUnderTheBallAndTheBallItselfNeverFade) {
+  // A block the ball sits sunk in, its top at the ball's centre: every line of sight to the
+  // ball crosses it, and it holds the point under the ball, so it is floor.
+  engine::GameObject& block = run->engine().world().CreateObject("Sunk Floor");
+  block.transform().SetPosition(ball->position() - engine::Vec3(0, 1.5f, 0));
+  block.transform().SetLocalScale(engine::Vec3(3, 3, 3));
+  auto& slab = block.AddComponent<engine::MeshRenderer>();
+  slab.mesh = engine::Mesh::Primitive(engine::PrimitiveType::Cube);
+  slab.SetMaterials({std::make_shared<engine::Material>("unlit")});
   ASSERT_TRUE(Frames(30));
+  EXPECT_EQ(slab.opacity, 1.0f);
   EXPECT_FLOAT_EQ(board->opacity, 0.25f);
   run->engine().world().ForEachObjectOfType<engine::Renderer>([&](engine::Renderer& r) {
     if (&r == board) return;

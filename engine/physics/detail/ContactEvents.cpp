@@ -63,11 +63,12 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
   EmitEnters(out);
 }
 
-// The touching points of every manifold, sorted by pair and then in manifold order, and the
-// pairs they name, by collider id.
+// The touching points of every manifold, and the pairs they name, sorted by collider ids.
 void PhysicsWorld::CollectTouchPoints() {
   std::vector<TouchPoint>& points = arena_.points;
+  std::vector<PairKey>& now = arena_.touchingNow;
   points.clear();
+  now.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -76,18 +77,13 @@ void PhysicsWorld::CollectTouchPoints() {
       if (p.getDistance() > kTouchDistance) continue;
       const auto ia = static_cast<std::uint32_t>(p.m_index0), ib = static_cast<std::uint32_t>(p.m_index1);
       if (ia == ib || ia == 0 || ib == 0) continue;
-      // Bullet's normal points from the second object towards the first; ours from b to a.
-      const Vec3 normal = FromBt(p.m_normalWorldOnB) * (ia < ib ? 1.0f : -1.0f);
-      const Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-      points.push_back({PairKey{std::min(ia, ib), std::max(ia, ib)}, static_cast<std::uint32_t>(points.size()),
-                        {point, normal, static_cast<float>(p.getDistance())}});
+      const PairKey key{std::min(ia, ib), std::max(ia, ib)};
+      points.push_back({key, i, j});
+      if (now.empty() || !(now.back() == key)) now.push_back(key);
     }
   }
-  std::sort(points.begin(), points.end());
-  std::vector<PairKey>& now = arena_.touchingNow;
-  now.clear();
-  for (const TouchPoint& p : points)
-    if (now.empty() || !(now.back() == p.key)) now.push_back(p.key);
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
 }
 
 // Pairs that stopped touching, in key order; both lists are sorted by key.
@@ -107,13 +103,13 @@ void PhysicsWorld::EmitExits(std::vector<ContactEvent>& out) {
   touching_.erase(touching_.begin() + static_cast<std::ptrdiff_t>(kept), touching_.end());
 }
 
-// Pairs that started touching, with their points for a solid pair.
+// Pairs that started touching, then the points of the solid ones.
 void PhysicsWorld::EmitEnters(std::vector<ContactEvent>& out) {
-  const std::vector<TouchPoint>& points = arena_.points;
-  std::size_t point = 0;  // the first point not before the key
-  std::size_t next = 0;   // the first touching pair not before the key
+  const std::size_t firstEnter = out.size();
+  std::vector<PairKey>& entered = arena_.entered;
+  entered.clear();
+  std::size_t next = 0;  // the first touching pair not before the key
   for (const PairKey& key : arena_.touchingNow) {
-    while (point < points.size() && points[point].key < key) ++point;
     while (next < touching_.size() && touching_[next].first < key) ++next;
     if (next < touching_.size() && touching_[next].first == key) continue;
     Collider* a = ColliderById(key.a);
@@ -126,16 +122,27 @@ void PhysicsWorld::EmitEnters(std::vector<ContactEvent>& out) {
     t.bodyB = b->state_->body;
     t.trigger = a->state_->trigger || b->state_->trigger;
     ContactEvent e = EventOf(t, true);
-    if (!t.trigger) {
-      if (!arena_.spareContacts.empty()) {
-        e.contacts = std::move(arena_.spareContacts.back());
-        arena_.spareContacts.pop_back();
-      }
-      for (std::size_t i = point; i < points.size() && points[i].key == key; ++i) e.contacts.push_back(points[i].data);
+    if (!t.trigger && !arena_.spareContacts.empty()) {
+      e.contacts = std::move(arena_.spareContacts.back());
+      arena_.spareContacts.pop_back();
     }
     touching_.emplace(touching_.begin() + static_cast<std::ptrdiff_t>(next), key, std::move(t));
     ++next;
     out.push_back(std::move(e));
+    entered.push_back(key);
+  }
+  if (entered.empty()) return;
+  for (const TouchPoint& touch : arena_.points) {
+    auto at = std::lower_bound(entered.begin(), entered.end(), touch.key);
+    if (at == entered.end() || !(*at == touch.key)) continue;
+    ContactEvent& e = out[firstEnter + static_cast<std::size_t>(at - entered.begin())];
+    if (e.trigger) continue;
+    const btManifoldPoint& p = dispatcher_->getManifoldByIndexInternal(touch.manifold)->getContactPoint(touch.point);
+    // Bullet's normal points from the second object towards the first; ours from b to a.
+    const bool ordered = static_cast<std::uint32_t>(p.m_index0) < static_cast<std::uint32_t>(p.m_index1);
+    const Vec3 normal = FromBt(p.m_normalWorldOnB) * (ordered ? 1.0f : -1.0f);
+    const Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+    e.contacts.push_back({point, normal, static_cast<float>(p.getDistance())});
   }
 }
 

@@ -23,12 +23,10 @@ struct ContactData {
   float separation;
 };
 
-// One touching point of a manifold, in the order the manifolds listed it.
+// One touching point, by its manifold and its place there, in the order the manifolds list them.
 struct TouchPoint {
   PairKey key;
-  std::uint32_t order = 0;
-  ContactData data;
-  bool operator<(const TouchPoint& o) const { return key != o.key ? key < o.key : order < o.order; }
+  int manifold = 0, point = 0;
 };
 
 struct ContactEvent {

@@ -25,7 +25,7 @@ struct StepArena {
   std::vector<const btCollisionObject*> movedKinematic, wakeSorted;
   // Contacts and events.
   std::vector<TouchPoint> points;
-  std::vector<PairKey> touchingNow;
+  std::vector<PairKey> touchingNow, entered;
   std::vector<ContactEvent> events;
   std::vector<std::vector<ContactData>> spareContacts;  // the point lists of delivered events
   std::vector<Ref<Behaviour>> receivers;

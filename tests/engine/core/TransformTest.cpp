@@ -65,3 +65,34 @@ TEST_F(CoreTest, ParentingUnderAnInactiveObjectDisablesTheChild) {
   EXPECT_THAT(Since(from), ::testing::ElementsAre("c.OnDisable"));
   EXPECT_FALSE(child.gameObject().activeInHierarchy());
 }
+
+// The world matrix is kept between calls: it follows a move of the object or of any
+// ancestor, a new parent, and a parent link made while a prefab is put together.
+TEST_F(CoreTest, TheWorldMatrixFollowsMovesOfTheObjectItsAncestorsAndItsParentLinks) {
+  const auto origin = [](const engine::Transform& t) { return engine::Vec3(t.localToWorldMatrix()[3]); };
+  Recorder& grand = Spawn("g");
+  Recorder& parent = Spawn("p");
+  Recorder& child = Spawn("c");
+  parent.transform().SetParent(&grand.transform(), false);
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().SetLocalPosition({1, 0, 0});
+  ExpectNear(origin(child.transform()), {1, 0, 0});
+  grand.transform().SetPosition({0, 5, 0});
+  ExpectNear(origin(child.transform()), {1, 5, 0});
+  parent.transform().SetLocalScale({2, 2, 2});
+  ExpectNear(origin(child.transform()), {2, 5, 0});
+  child.transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(origin(child.transform()), {0, 5, 2});
+  child.transform().SetParent(nullptr, false);
+  ExpectNear(origin(child.transform()), {0, 0, 1});
+
+  // Put together off-world: the child's matrix was asked for before it had a parent.
+  auto root = std::make_unique<engine::GameObject>("root");
+  root->transform().SetPosition({0, 0, 3});
+  auto leaf = std::make_unique<engine::GameObject>("leaf");
+  engine::Transform& leafTransform = leaf->transform();
+  leafTransform.SetLocalPosition({1, 0, 0});  // changed after the root: newer than all above it
+  ExpectNear(origin(leafTransform), {1, 0, 0});
+  root->AdoptChild(std::move(leaf));
+  ExpectNear(origin(leafTransform), {1, 0, 3});
+}
