@@ -271,6 +271,7 @@ void SceneBuilder::ApplyComponents(GameObject& go, const Json& components, Scope
                                (c.file != scope.budget->file ? " (reached in " + c.file + ")" : std::string()));
       target = &go.AddComponent(registry_.Create(*type));
     }
+    target->SetSourceFile(c.file);
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() == "type") continue;
       c.field = typeName + "." + it.key();
