@@ -35,6 +35,16 @@ void ParseCache::Clear() {
   files_.clear();
 }
 
+std::size_t ParseCache::ReleaseUnused() {
+  std::lock_guard lock(mutex_);
+  return std::erase_if(files_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+std::size_t ParseCache::size() {
+  std::lock_guard lock(mutex_);
+  return files_.size();
+}
+
 // What one load has created so far, across the files it reads.
 struct SceneBuilder::LoadBudget {
   std::string file;  // the scene or prefab being loaded
