@@ -1,29 +1,51 @@
 #pragma once
-// Wall time per frame, for the report.
+// Wall time per frame, for the report: counts in bins 0.1 % wide, so that a run of any length
+// holds the same few kilobytes (a list of every frame's time grew with the run).
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace app {
 
 class FrameStats {
  public:
-  void Add(double milliseconds) { samples_.push_back(milliseconds); }
-  // Room for n frames, so that adding them allocates nothing more.
-  void Reserve(std::size_t n) { samples_.reserve(n); }
+  FrameStats() : counts_(kBins, 0) {}
+  void Add(double milliseconds) {
+    ++counts_[Bin(milliseconds)];
+    ++total_;
+    max_ = std::max(max_, milliseconds);
+  }
   double Median() const { return Percentile(0.5); }
   double P95() const { return Percentile(0.95); }
-  double Max() const { return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end()); }
+  double Max() const { return max_; }
 
  private:
-  double Percentile(double p) const {
-    if (samples_.empty()) return 0;
-    std::vector<double> sorted = samples_;
-    const auto k = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(k), sorted.end());
-    return sorted[k];
+  static constexpr double kLowest = 1e-3;  // ms; shorter frames count as this
+  static constexpr double kStep = 1.001;   // each bin 0.1 % wider than the last
+  static constexpr std::size_t kBins = 18500;  // up to about 100 s
+
+  static std::size_t Bin(double ms) {
+    if (!(ms > kLowest)) return 0;
+    const double bin = std::log(ms / kLowest) / std::log(kStep);
+    return std::min(static_cast<std::size_t>(bin), kBins - 1);
   }
-  std::vector<double> samples_;
+  // The k-th frame of the run's times in order, k rounded as for a list of them.
+  double Percentile(double p) const {
+    if (total_ == 0) return 0;
+    const auto k = static_cast<std::uint64_t>(p * static_cast<double>(total_ - 1) + 0.5);
+    std::uint64_t seen = 0;
+    for (std::size_t i = 0; i < kBins; ++i) {
+      seen += counts_[i];
+      if (seen > k) return std::min(max_, kLowest * std::pow(kStep, static_cast<double>(i) + 0.5));
+    }
+    return max_;
+  }
+
+  std::vector<std::uint32_t> counts_;
+  std::uint64_t total_ = 0;
+  double max_ = 0;
 };
 
 }  // namespace app

@@ -95,10 +95,6 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
                      std::to_string(scenes - 1));
   runtime_ = AddRuntime(*engine_, options);
   runtime_.render->KeepFrames(!options.screenshot.empty());
-  // Frame times are only kept for the report; for a run of a known length, in one list.
-  constexpr std::int64_t kMostFramesReserved = 1 << 20;
-  if (!options.report.empty() && options.frames)
-    stats_.Reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(*options.frames, 0, kMostFramesReserved)));
   Game::RegisterGameTypes(*engine_);
   System::SaveSystem::CheckBuildFits();
   if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_, AutopilotStyleFor(options));

@@ -21,6 +21,9 @@ class Component : public Object {
   const ComponentType* Type() const { return type_; }
   // The registered type name, or "" for a type that is not registered.
   const std::string& TypeName() const;
+  // The content file that last set this component's fields ("" for one made in code).
+  const std::string& sourceFile() const;
+  void SetSourceFile(const std::string& file);
 
   // Enabled flag: always true for plain components; Behaviour makes it switchable.
   virtual bool IsEnabled() const { return true; }
@@ -44,6 +47,7 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // the object's, kept here for the walks that ask every step
   const ComponentType* type_ = nullptr;
+  const std::string* sourceFile_ = nullptr;  // interned: one copy per file name
   bool awoken_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not
   mutable std::uint32_t typeBits_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/core/FieldChecks.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Resources.h"
 
@@ -28,3 +30,13 @@ bool PrefabRootHas(const Prefab& prefab, const ComponentType& wanted, ReadContex
 }
 
 }  // namespace engine::detail
+
+namespace engine {
+
+void FailField(const Component& component, const std::string& field, const std::string& problem) {
+  const std::string& type = component.TypeName();
+  throw ContentError(component.sourceFile(), component.gameObject().name(), type.empty() ? field : type + "." + field,
+                     problem);
+}
+
+}  // namespace engine

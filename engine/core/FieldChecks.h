@@ -17,6 +17,7 @@
 namespace engine {
 
 struct ComponentType;
+class Component;
 
 namespace detail {
 // Whether the root object of a template carries a component of that type (directly or
@@ -24,6 +25,10 @@ namespace detail {
 bool PrefabRootHas(const Prefab& prefab, const ComponentType& wanted, ReadContext& c);
 const ComponentType* FindType(const ReadContext& c, const std::string& name);
 }  // namespace detail
+
+// Refuses the value of a component's field found wrong once the scene runs: the line names
+// the file that set it, the object and Type.Field, as the checks at load do.
+[[noreturn]] void FailField(const Component& component, const std::string& field, const std::string& problem);
 
 namespace check {
 

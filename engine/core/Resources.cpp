@@ -76,4 +76,11 @@ std::vector<std::string> Resources::ListResources(std::type_index type, std::str
 
 void Resources::Clear() { cache_.clear(); }
 
+std::size_t Resources::ReleaseUnused() {
+  std::size_t released = 0;
+  for (std::size_t dropped = 1; dropped > 0; released += dropped)
+    dropped = std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  return released;
+}
+
 }  // namespace engine

@@ -65,6 +65,10 @@ class Resources {
   // The file behind an asset path, checked to stay inside the assets folder.
   std::filesystem::path Resolve(std::string_view assetPath) const;
   void Clear();
+  // Drops the assets nothing holds any more (a scene change left them behind), then those
+  // only they held; returns how many. A later load reads them again.
+  std::size_t ReleaseUnused();
+  std::size_t size() const { return cache_.size(); }
 
  private:
   struct ErasedLoader {

@@ -35,6 +35,16 @@ void ParseCache::Clear() {
   files_.clear();
 }
 
+std::size_t ParseCache::ReleaseUnused() {
+  std::lock_guard lock(mutex_);
+  return std::erase_if(files_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+std::size_t ParseCache::size() {
+  std::lock_guard lock(mutex_);
+  return files_.size();
+}
+
 // What one load has created so far, across the files it reads.
 struct SceneBuilder::LoadBudget {
   std::string file;  // the scene or prefab being loaded
@@ -271,6 +281,7 @@ void SceneBuilder::ApplyComponents(GameObject& go, const Json& components, Scope
                                (c.file != scope.budget->file ? " (reached in " + c.file + ")" : std::string()));
       target = &go.AddComponent(registry_.Create(*type));
     }
+    target->SetSourceFile(c.file);
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() == "type") continue;
       c.field = typeName + "." + it.key();

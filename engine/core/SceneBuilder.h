@@ -24,6 +24,9 @@ class ParseCache {
  public:
   std::shared_ptr<const Json> Get(const std::filesystem::path& file, const std::string& assetPath);
   void Clear();
+  // Drops the files nothing holds any more (no template of a loaded scene names them).
+  std::size_t ReleaseUnused();
+  std::size_t size();
 
  private:
   std::mutex mutex_;

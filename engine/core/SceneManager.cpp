@@ -2,6 +2,10 @@
 
 #include <deque>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -61,7 +65,19 @@ void SceneManager::Activate(int buildIndex, const Json& document) {
   world.SetActiveSceneIndex(buildIndex);
   active_ = {buildIndex, path};
   world.AdoptAll(std::move(roots), buildIndex);
+  ReleaseUnused();
   sceneLoaded.Invoke(active_);
+}
+
+void SceneManager::ReleaseUnused() {
+  // What only the old scene used goes with it, so a long play holds the assets of the scene
+  // in front of it and not of every scene it has been through.
+  engine_.resources().ReleaseUnused();
+  cache_.ReleaseUnused();
+#if defined(__GLIBC__)
+  // The old scene's many small blocks leave free pages all through the heap; hand them back.
+  malloc_trim(0);
+#endif
 }
 
 void SceneManager::ParseAhead(AsyncOperation& op, int buildIndex) {

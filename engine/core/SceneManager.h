@@ -70,6 +70,7 @@ class SceneManager {
 
  private:
   void Activate(int buildIndex, const Json& document);
+  void ReleaseUnused();
   void ParseAhead(AsyncOperation& op, int buildIndex);
 
   Engine& engine_;

@@ -1,6 +1,6 @@
 #include "game/ingame/MinimapSystem.h"
 
-#include "engine/core/ContentError.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -22,7 +22,7 @@ void MinimapSystem::Start() {
 void MinimapSystem::RenderMap() {
   if (!RenderCamera) return;
   if (PreviewRenderSize.x < 1 || PreviewRenderSize.y < 1)
-    throw engine::ContentError("the minimap's PreviewRenderSize must be at least 1 x 1 pixels");
+    engine::FailField(*this, "PreviewRenderSize", "must be at least 1 x 1 pixels");
   engine::Camera& camera = *RenderCamera;
   camera.clearFlags = engine::CameraClearFlags::SolidColor;
   camera.cullingMask = CullingMask;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Preferences.h"
@@ -76,7 +77,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::PlayMusic() {
-  if (Music.empty()) throw engine::ContentError("the game manager has no music tracks");
+  if (Music.empty()) engine::FailField(*this, "Music", "an empty list: this needs at least one asset");
   // A track with no sound in it (a file cut short, named when it loaded) is passed over.
   std::vector<std::shared_ptr<engine::AudioClip>> playable;
   for (const auto& track : Music)

@@ -1,6 +1,6 @@
 #include "game/scripted/Level11Spawner.h"
 
-#include "engine/core/ContentError.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,7 +11,7 @@ namespace Scenes::Levels {
 
 void Level11Spawner::Start() {
   if (FinishObject) FinishObject->SetActive(false);
-  if (Prefab.empty()) throw engine::ContentError("the gem rain has no gem templates");
+  if (Prefab.empty()) engine::FailField(*this, "Prefab", "an empty list: this needs at least one asset");
 
   engine::Transform& holder = engine::CreateGameObject("Objects").transform();
   _cachedObjects.clear();

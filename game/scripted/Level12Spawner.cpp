@@ -1,6 +1,6 @@
 #include "game/scripted/Level12Spawner.h"
 
-#include "engine/core/ContentError.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
@@ -18,7 +18,7 @@ int Level12Spawner::Color() {
 }
 
 void Level12Spawner::Start() {
-  if (!TeleporterPrefab) throw engine::ContentError("the teleporter grid has no pad template");
+  if (!TeleporterPrefab) engine::FailField(*this, "TeleporterPrefab", "null: this needs an asset");
   engine::Transform& holder = engine::CreateGameObject("Teleporters").transform();
   Teleporters.assign(static_cast<std::size_t>(std::max(GridSizeY, 0)),
                      std::vector<engine::Ref<Teleporter>>(static_cast<std::size_t>(std::max(GridSizeX, 0))));
@@ -32,12 +32,15 @@ void Level12Spawner::CreatePad(std::int32_t row, std::int32_t column, engine::Tr
   engine::GameObject& pad = engine::Instantiate(*TeleporterPrefab, position, engine::Quat(1, 0, 0, 0), &holder);
 
   auto* teleporter = pad.GetComponentInChildren<Teleporter>(true);
-  if (!teleporter) throw engine::ContentError("the teleporter grid's pad template has no Teleporter");
+  if (!teleporter)
+    engine::FailField(*this, "TeleporterPrefab", TeleporterPrefab->path + " is not a pad of the grid: it has no Teleporter");
   teleporter->DistanceOnSpawn = 3;
   Teleporters[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = teleporter;
 
   engine::Renderer* face = pad.transform().childCount() > 1 ? pad.transform().GetChild(1)->gameObject().GetComponent<engine::Renderer>() : nullptr;
-  if (!face) throw engine::ContentError("the teleporter grid's pad template has no renderer on its second child");
+  if (!face)
+    engine::FailField(*this, "TeleporterPrefab",
+                      TeleporterPrefab->path + " is not a pad of the grid: its second child has no renderer to colour");
   const float red = engine::Random::value(), green = engine::Random::value(), blue = engine::Random::value();
   face->material()->SetColor(Color(), engine::Color{red, green, blue, 1});
 }

@@ -110,6 +110,26 @@ TEST_F(ContentBoundsTest, NumbersBeyondAFloatAndSpeedsOfZeroOrLessAreRefused) {
   }
 }
 
+// A template the level's own code finds wrong once it runs is named like a field refused at load.
+TEST_F(ContentBoundsTest, ATemplateTheLevelFindsWrongNamesItsField) {
+  const std::string grid = "scenes/levels/Bonus/Level 12.scene";
+  const struct {
+    std::string to;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"prefabs/Gem.prefab", {"prefabs/Gem.prefab", "has no Teleporter"}},
+      {"prefabs/Teleporter.prefab", {"prefabs/Teleporter.prefab", "second child has no renderer"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    fs::remove_all(root / "assets");
+    Edit(grid, "\"TeleporterPrefab\": \"prefabs/GridPad.prefab\"", "\"TeleporterPrefab\": \"" + c.to + "\"");
+    std::vector<std::string> says = c.says;
+    says.insert(says.end(), {grid, "object \"Grid\"", "field \"Level12Spawner.TeleporterPrefab\""});
+    ExpectOneLine(RunLevel(12, 60), 1, says);
+  }
+}
+
 // A chain of templates deeper than the nesting bound is told apart from one that holds itself.
 TEST_F(ContentBoundsTest, DeepAndSelfContainingTemplatesAreToldApart) {
   const fs::path assets = CopyAssets();

@@ -74,3 +74,25 @@ TEST(EventTest, InvokesInOrderAndToleratesChangesDuringInvocation) {
   e.Invoke(2);
   EXPECT_THAT(calls, ::testing::ElementsAre("first 1", "first 2", "late 2"));
 }
+
+// A scene change drops what only the old scene used, so a long play that goes back and forth
+// holds no more than its first round did; what something still holds stays shared.
+TEST_F(ResourcesTest, ASceneChangeReleasesTheAssetsNothingHoldsAndKeepsTheRest) {
+  engine::Resources& resources = engine->resources();
+  engine->scenes().LoadScene(0);
+  std::weak_ptr<Thing> dropped = resources.Load<Thing>("resources/Things/a.thing");
+  const std::shared_ptr<Thing> kept = resources.Load<Thing>("resources/Things/b.thing");
+  engine->scenes().LoadScene(2);
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(resources.Load<Thing>("resources/Things/b.thing"), kept);
+
+  engine->scenes().LoadScene(0);
+  const std::size_t assets = resources.size(), files = engine->scenes().parseCache().size();
+  for (int round = 0; round < 3; ++round) {
+    engine->scenes().LoadScene(2);
+    engine->scenes().LoadScene(1);
+    engine->scenes().LoadScene(0);
+    EXPECT_EQ(resources.size(), assets) << "round " << round;
+    EXPECT_EQ(engine->scenes().parseCache().size(), files) << "round " << round;
+  }
+}
