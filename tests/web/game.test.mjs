@@ -2,6 +2,9 @@
 // levels won by the autopilot.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { openBrowser, run } from './harness.mjs';
 
 let session;
@@ -66,6 +69,38 @@ test('held ArrowUp rolls the ball into Level 1\'s first gems', async () => {
   assert.equal(r.exit, 0, r.log.join('\n'));
   assert.ok(r.report.points > 0, JSON.stringify(r.report));
   await r.page.close();
+});
+
+test('F12 hands the screenshot to the browser as a PNG download', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'ferrolune-download-'));
+  const cdp = await session.browser.target().createCDPSession();
+  try {
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+    let name = '';
+    const finished = new Promise((resolve) => {
+      cdp.on('Browser.downloadWillBegin', (e) => { name = e.suggestedFilename; });
+      cdp.on('Browser.downloadProgress', (e) => { if (e.state !== 'inProgress') resolve(e.state); });
+    });
+    const r = await run(session, ['--frames=300', '--fixed-dt=0.0166667'], {
+      during: async (page) => {
+        await page.waitForFunction('window.Module.ferroluneFrames > 60', { polling: 50 });
+        await page.keyboard.press('F12');
+        assert.equal(await finished, 'completed');
+      },
+    });
+    assert.equal(r.exit, 0, r.log.join('\n'));
+    assert.deepEqual(r.errors, []);
+    assert.match(name, /^screenshot-\d{8}-\d{6}(-\d+)?\.png$/);
+    assert.deepEqual(readdirSync(folder), [name]);
+    const png = readFileSync(join(folder, name));
+    assert.deepEqual([...png.subarray(1, 4)], [...Buffer.from('PNG')]);
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 720]);
+    await r.page.close();
+  } finally {
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    await cdp.detach();
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 const levels = (process.env.WEB_LEVELS || '1,10,12').split(',').map(Number);
