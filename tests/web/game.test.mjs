@@ -85,7 +85,8 @@ test('F12 hands the screenshot to the browser as a PNG download', async () => {
       during: async (page) => {
         await page.waitForFunction('window.Module.ferroluneFrames > 60', { polling: 50 });
         await page.keyboard.press('F12');
-        assert.equal(await finished, 'completed');
+        const waited = new Promise((resolve) => setTimeout(() => resolve('no download within 60 s'), 60000));
+        assert.equal(await Promise.race([finished, waited]), 'completed');
       },
     });
     assert.equal(r.exit, 0, r.log.join('\n'));
@@ -107,7 +108,9 @@ const levels = (process.env.WEB_LEVELS || '1,10,12').split(',').map(Number);
 describe('levels won by the autopilot in the page', () => {
   for (const level of levels) {
     test(`Level ${level}`, async () => {
-      const r = await run(session, [`--level=${level}`, '--autopilot', '--fixed-dt=0.0166667', '--frames=20000']);
+      // The longest levels take minutes of SwiftShader's time on a busy machine.
+      const r = await run(session, [`--level=${level}`, '--autopilot', '--fixed-dt=0.0166667', '--frames=20000'],
+                          { timeout: 420000 });
       assert.equal(r.exit, 0, r.log.join('\n'));
       assert.deepEqual(r.errors, []);
       assert.equal(r.report.result, 'won', JSON.stringify(r.report));

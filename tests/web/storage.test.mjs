@@ -2,6 +2,7 @@
 // kept aside, and settings read back (High with screen effects drawing a level without a GL error).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { isDeepStrictEqual } from 'node:util';
 import { address, openBrowser, run } from './harness.mjs';
 
 let session;
@@ -151,7 +152,8 @@ test('two tabs storing the same folder: the last one to store is kept whole, nev
     // Both at once: whichever stores last is kept, with nothing of the other.
     await Promise.all(tabs.map((t) => t.evaluate(() => window.ferroluneStore())));
     const both = await storedFolder(tabs[0]);
-    assert.ok([0, 1].some((i) => JSON.stringify(both) === JSON.stringify(folders[i])), JSON.stringify(both));
+    assert.ok(folders.some((f) => isDeepStrictEqual(both, f)),
+              JSON.stringify({ both, folders }, null, 1));
 
     // One after the other: the second wins, and the first's own file is gone from the store.
     await tabs[0].evaluate(() => window.ferroluneStore());
