@@ -1,7 +1,8 @@
 // The browser build's figures: the site's sizes (as sent compressed), the time to the first
 // frame over a 50 Mbit/s line, frame times in Chromium at 1280×720 on Low and High, and phone
 // screenshots (390×844 and 844×390, touch): the menu, a level with the joysticks, the win window.
-// `node figures.mjs [OUT]` after make web; the screenshots go to OUT (default figures/).
+// `node figures.mjs [OUT] [sizes,first,fps,phone]` after make web; the screenshots go to OUT
+// (default figures/).
 import { mkdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -9,22 +10,24 @@ import { address, openBrowser, run } from './harness.mjs';
 
 const site = process.env.FERROLUNE_SITE || new URL('../../build-web/site', import.meta.url).pathname;
 const out = process.argv[2] || 'figures';
+const only = process.argv[3] || 'sizes,first,fps,phone';  // which figures
+const wanted = (name) => only.split(',').includes(name);
 mkdirSync(out, { recursive: true });
 const mb = (n) => (n / 1e6).toFixed(2);
 
 let total = 0;
-for (const name of ['ferrolune.wasm', 'ferrolune.data', 'ferrolune.js', 'index.html', 'shell.js']) {
+for (const name of wanted('sizes') ? ['ferrolune.wasm', 'ferrolune.data', 'ferrolune.js', 'index.html', 'shell.js'] : []) {
   const bytes = readFileSync(join(site, name));
   const packed = gzipSync(bytes, { level: 9 }).length;
   total += packed;
   console.log(`${name}: ${mb(statSync(join(site, name)).size)} MB, ${mb(packed)} MB gzip`);
 }
-console.log(`sent in all: ${mb(total)} MB gzip`);
+if (total) console.log(`sent in all: ${mb(total)} MB gzip`);
 
 const session = await openBrowser();
 try {
   // First frame over 50 Mbit/s with 20 ms of latency, from a fresh profile (nothing cached).
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < (wanted('first') ? 3 : 0); i++) {
     const context = await session.browser.createBrowserContext();
     const page = await context.newPage();
     const cdp = await page.createCDPSession();
@@ -40,8 +43,10 @@ try {
     await context.close();
   }
 
-  // Frame times of the autopilot in Level 1 at 1280×720, on Low (0) and High (2).
-  for (const preset of [0, 2]) {
+  // Frames a second the page draws while the autopilot plays Level 1 at 1280×720, on Low (0)
+  // and High (2): ten seconds counted once the level runs (the page's own frame rate, as the
+  // game's frame times leave out the GPU's share).
+  for (const preset of wanted('fps') ? [0, 2] : []) {
     const context = await session.browser.createBrowserContext();
     const first = await run(session, ['--frames=5'], { context });
     await first.page.evaluate(async (p) => {
@@ -49,30 +54,52 @@ try {
       await window.ferroluneStore();
     }, preset);
     await first.page.close();
-    const r = await run(session, ['--level=1', '--autopilot', '--frames=900'], { context, timeout: 600000 });
-    const t = r.report.frameTime;
-    console.log(`Chromium 1280x720 preset ${preset}: median ${t.median.toFixed(1)} ms (${(1000 / t.median).toFixed(0)} fps), p95 ${t.p95.toFixed(1)} ms`);
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(address(session.origin, ['--level=1', '--autopilot', '--frames=1000000']));
+    await page.waitForFunction('window.Module && window.Module.ferroluneFrames > 300', { polling: 50, timeout: 300000 });
+    const sample = () => page.evaluate(() => [window.Module.ferroluneFrames, performance.now()]);
+    const [f0, t0] = await sample();
+    await new Promise((resolve) => setTimeout(resolve, 10000));
+    const [f1, t1] = await sample();
+    console.log(`Chromium 1280x720 preset ${preset}: ${((f1 - f0) * 1000 / (t1 - t0)).toFixed(0)} fps`);
     await context.close();
   }
 
   // A player's phone, upright and sideways.
-  for (const [w, h] of [[390, 844], [844, 390]]) {
-    const shots = async (args, name, when) => {
+  const phone = (part) => wanted('phone') || wanted(part);
+  for (const [w, h] of ['menu', 'level', 'win'].some(phone) ? [[390, 844], [844, 390]] : []) {
+    const shots = async (args, name, when, thumbs = false) => {
       const context = await session.browser.createBrowserContext();
       const r = await run(session, args, {
         context, viewport: { width: w, height: h }, touch: true, timeout: 300000,
         during: async (page) => {
           await page.waitForFunction(when, { polling: 50, timeout: 300000 });
+          // Two thumbs down, the right one pushed forward: both joysticks show.
+          const cdp = thumbs ? await page.createCDPSession() : null;
+          const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+          const left = { x: w * 0.2, y: h * 0.75, id: 1 };
+          const right = { x: w * 0.8, y: h * 0.75, id: 2 };
+          if (thumbs) {
+            await touch('touchStart', [left, right]);
+            for (let i = 1; i <= 6; i++) {
+              await touch('touchMove', [left, { ...right, y: right.y - 8 * i }]);
+            }
+            const f = await page.evaluate(() => window.Module.ferroluneFrames);
+            await page.waitForFunction(`window.Module.ferroluneFrames > ${f + 6}`, { polling: 20 });
+          }
           await page.screenshot({ path: join(out, `${name}-${w}x${h}.png`) });
+          if (thumbs) await touch('touchEnd', []);
         },
       });
       await context.close();
       return r;
     };
-    await shots(['--frames=200', '--fixed-dt=0.0166667'], 'menu', 'window.Module.ferroluneFrames > 150');
-    await shots(['--level=1', '--frames=400', '--fixed-dt=0.0166667'], 'level', 'window.Module.ferroluneFrames > 300');
+    if (phone('menu')) await shots(['--frames=200', '--fixed-dt=0.0166667'], 'menu', 'window.Module.ferroluneFrames > 150');
+    if (phone('level')) await shots(['--level=1', '--frames=600', '--fixed-dt=0.0166667'], 'level', 'window.Module.ferroluneFrames > 300', true);
     // The run ends a moment after the win: a first run finds that frame, a second (the same
     // frames, by the fixed step) is caught just before it, with the win window up.
+    if (!phone('win')) continue;
     const won = ['--level=1', '--autopilot', '--fixed-dt=0.0166667', '--frames=20000'];
     const context = await session.browser.createBrowserContext();
     const probe = await run(session, won, { context, viewport: { width: w, height: h }, touch: true, timeout: 300000 });
