@@ -3,7 +3,7 @@
 // screenshots (390×844 and 844×390, touch): the menu, a level with the joysticks, the win window.
 // `node figures.mjs [OUT] [sizes,first,fps,phone]` after make web; the screenshots go to OUT
 // (default figures/).
-import { mkdirSync, readFileSync, statSync } from 'node:fs';
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { address, openBrowser, run } from './harness.mjs';
@@ -95,16 +95,30 @@ try {
       await context.close();
       return r;
     };
-    if (phone('menu')) await shots(['--frames=200', '--fixed-dt=0.0166667'], 'menu', 'window.Module.ferroluneFrames > 150');
-    if (phone('level')) await shots(['--level=1', '--frames=600', '--fixed-dt=0.0166667'], 'level', 'window.Module.ferroluneFrames > 300', true);
-    // The run ends a moment after the win: a first run finds that frame, a second (the same
-    // frames, by the fixed step) is caught just before it, with the win window up.
+    if (phone('menu')) await shots(['--frames=1200', '--fixed-dt=0.0166667'], 'menu', 'window.Module.ferroluneFrames > 150');
+    if (phone('level')) await shots(['--level=1', '--frames=1200', '--fixed-dt=0.0166667'], 'level', 'window.Module.ferroluneFrames > 300', true);
+    // The run ends a moment after the win: the last screenshot taken before it ended shows
+    // the win window (the page hides the canvas at the end).
     if (!phone('win')) continue;
-    const won = ['--level=1', '--autopilot', '--fixed-dt=0.0166667', '--frames=20000'];
     const context = await session.browser.createBrowserContext();
-    const probe = await run(session, won, { context, viewport: { width: w, height: h }, touch: true, timeout: 300000 });
+    let kept = null;
+    // In real time (no fixed step) the run lingers on the win window for real seconds.
+    await run(session, ['--level=1', '--autopilot', '--frames=100000'], {
+      context, viewport: { width: w, height: h }, touch: true, timeout: 300000,
+      during: async (page) => {
+        await page.waitForFunction('window.Module.ferroluneFrames > 600', { polling: 50, timeout: 300000 });
+        const ended = () => page.evaluate(() => !document.getElementById('message').hidden);
+        let shots = 0;
+        while (!(await ended())) {
+          const shot = await page.screenshot();
+          ++shots;
+          if (!(await ended())) kept = shot;
+        }
+        if (!kept) console.log(`no win screenshot at ${w}x${h} (${shots} taken before the end)`);
+      },
+    });
     await context.close();
-    await shots(won, 'win', `window.Module.ferroluneFrames >= ${probe.report.frames - 8}`);
+    if (kept) writeFileSync(join(out, `win-${w}x${h}.png`), kept);
   }
 } finally {
   await session.close();
