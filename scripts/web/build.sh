@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 prefix=$(scripts/web/build-deps.sh)
-# The assets are staged smaller for the page: Ogg sounds (oggenc) and cut-down fonts (fontTools).
+# The assets are staged smaller for the page: Ogg sounds (oggenc) and cut-down fonts (fontTools);
+# the unit tests for node build against GoogleTest's source.
 missing=()
-for p in vorbis-tools python3-fonttools; do
+for p in vorbis-tools python3-fonttools googletest; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

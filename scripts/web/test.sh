@@ -6,13 +6,18 @@
 # WEB_ONLY=levels runs only those (make test-web-levels: all twelve).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
-  echo "Installing: chromium"
+# Chromium for the page, GoogleTest's source for the unit tests built with emscripten.
+missing=()
+for p in chromium googletest; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends chromium
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 site="$PWD/build-web/site"
