@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-whole test-sanitize test-whole-sanitize bench bench-micro fuzz soak sounds clean web web-serve test-web
+.PHONY: all deps build run test test-whole test-sanitize test-whole-sanitize bench bench-micro fuzz soak sounds clean web web-serve test-web test-web-levels
 
 all: build
 
@@ -94,6 +94,10 @@ web-serve: web
 
 test-web: web
 	@scripts/web/test.sh
+
+# All twelve levels won by the autopilot in the page (several minutes; test-web plays 1, 10, 12).
+test-web-levels: web
+	@WEB_ONLY=levels WEB_LEVELS=1,2,3,4,5,6,7,8,9,10,11,12 scripts/web/test.sh
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-web build-web.configure.log build.configure.log build-sanitize.configure.log build-fuzz.configure.log

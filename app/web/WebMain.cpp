@@ -14,6 +14,8 @@
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/RunGuard.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderModule.h"
 
 namespace {
 
@@ -63,6 +65,12 @@ int main(int argc, char** argv) {
     if (options.report.empty()) options.report = kPageReport;
     gReport = options.report;
     gRun = std::make_unique<app::GameRun>(options);
+    // F12's PNG, written into the data folder, is offered to the player as a download.
+    if (auto* render = gRun->engine().FindModule<engine::RenderModule>()) {
+      render->ScreenshotSaved.Subscribe([](const std::filesystem::path& file) {
+        EM_ASM({ if (Module.ferroluneScreenshot) Module.ferroluneScreenshot(UTF8ToString($0)); }, file.string().c_str());
+      });
+    }
     return -1;
   });
   if (status >= 0) {

@@ -36,20 +36,71 @@
     return out;
   }
 
-  // One copy of the data folder to IndexedDB at a time; a change during a copy asks for another.
-  // `done` is called once the folder as it is now has been stored.
+  // The data folder as this tab has it, stored in IndexedDB in one transaction: every file that
+  // differs from the stored one is written and every stored file this tab lacks is removed, so
+  // when two tabs store, the last one's folder is what is kept, never a mix of the two. A tab
+  // whose folder has not changed since it was read or stored writes nothing.
+  let storedSet = null;  // path → mtime as last read from or written to the store
+  function sameSet(a, b) {
+    if (!a || !b) return false;
+    const keys = Object.keys(a);
+    return keys.length === Object.keys(b).length && keys.every((k) => k in b && a[k] === b[k]);
+  }
+  function localSet(mount) {
+    return new Promise((resolve, reject) => IDBFS.getLocalSet(mount, (error, set) => {
+      if (error) return reject(error);
+      const times = {};
+      for (const path in set.entries) times[path] = set.entries[path].timestamp.getTime();
+      resolve(times);
+    }));
+  }
+  async function storeFolder() {
+    const mount = FS.lookupPath('/data').node.mount;
+    const local = await localSet(mount);
+    if (sameSet(local, storedSet)) return;
+    const db = await new Promise((resolve, reject) =>
+      IDBFS.getDB(mount.mountpoint, (error, d) => (error ? reject(error) : resolve(d))));
+    await new Promise((resolve, reject) => {
+      const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      transaction.oncomplete = () => resolve();
+      transaction.onabort = () => reject(transaction.error || new Error('the store was not written'));
+      const remote = {};
+      store.index('timestamp').openKeyCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (cursor) {
+          remote[cursor.primaryKey] = cursor.key.getTime();
+          cursor.continue();
+          return;
+        }
+        for (const path in local) {
+          if (remote[path] === local[path]) continue;
+          IDBFS.loadLocalEntry(path, (error, entry) => {
+            if (error) transaction.abort();
+            else store.put(entry, path);
+          });
+        }
+        for (const path in remote) if (!(path in local)) store.delete(path);
+      };
+    });
+    storedSet = local;
+  }
+
+  // One store at a time; a change during one asks for another. `done` is called once the
+  // folder as it is now has been stored.
   let copying = false;
   let waiting = [];
   let copied = [];
   function persist(done) {
     if (done) waiting.push(done);
-    if (typeof FS === 'undefined' || !FS.syncfs || copying) return;
+    if (typeof FS === 'undefined' || typeof IDBFS === 'undefined' || copying) return;
     copying = true;
     copied = waiting;
     waiting = [];
-    FS.syncfs(false, (error) => {
+    storeFolder().catch((error) => {
+      console.error('ferrolune: the data folder could not be stored:', error);
+    }).then(() => {
       copying = false;
-      if (error) console.error('ferrolune: the data folder could not be stored:', error);
       for (const call of copied) call();
       if (waiting.length) persist();
     });
@@ -90,7 +141,8 @@
       addRunDependency('data-folder');
       FS.syncfs(true, (error) => {
         if (error) console.error('ferrolune: the stored data folder could not be read:', error);
-        removeRunDependency('data-folder');
+        localSet(FS.lookupPath('/data').node.mount).then((set) => { storedSet = set; }, () => {})
+          .then(() => removeRunDependency('data-folder'));
       });
     }],
     onRuntimeInitialized() {
@@ -100,6 +152,25 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     ferroluneDataChanged: () => persist(),
+    // F12: the PNG the game wrote into the data folder, handed to the browser as a download.
+    ferroluneScreenshot(path) {
+      let bytes;
+      try {
+        bytes = FS.readFile(path);
+      } catch (error) {
+        console.error('ferrolune: the screenshot could not be read:', path);
+        return;
+      }
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = path.slice(path.lastIndexOf('/') + 1);
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 10000);
+      persist();
+    },
     ferroluneEnded(status, report) {
       message.textContent = status === 0 ? 'You can close this tab' : 'Ferrolune stopped (status ' + status + ')';
       message.hidden = false;

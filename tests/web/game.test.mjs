@@ -2,6 +2,9 @@
 // levels won by the autopilot.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { openBrowser, run } from './harness.mjs';
 
 let session;
@@ -68,11 +71,46 @@ test('held ArrowUp rolls the ball into Level 1\'s first gems', async () => {
   await r.page.close();
 });
 
+test('F12 hands the screenshot to the browser as a PNG download', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'ferrolune-download-'));
+  const cdp = await session.browser.target().createCDPSession();
+  try {
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+    let name = '';
+    const finished = new Promise((resolve) => {
+      cdp.on('Browser.downloadWillBegin', (e) => { name = e.suggestedFilename; });
+      cdp.on('Browser.downloadProgress', (e) => { if (e.state !== 'inProgress') resolve(e.state); });
+    });
+    const r = await run(session, ['--frames=300', '--fixed-dt=0.0166667'], {
+      during: async (page) => {
+        await page.waitForFunction('window.Module.ferroluneFrames > 60', { polling: 50 });
+        await page.keyboard.press('F12');
+        const waited = new Promise((resolve) => setTimeout(() => resolve('no download within 60 s'), 60000));
+        assert.equal(await Promise.race([finished, waited]), 'completed');
+      },
+    });
+    assert.equal(r.exit, 0, r.log.join('\n'));
+    assert.deepEqual(r.errors, []);
+    assert.match(name, /^screenshot-\d{8}-\d{6}(-\d+)?\.png$/);
+    assert.deepEqual(readdirSync(folder), [name]);
+    const png = readFileSync(join(folder, name));
+    assert.deepEqual([...png.subarray(1, 4)], [...Buffer.from('PNG')]);
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 720]);
+    await r.page.close();
+  } finally {
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    await cdp.detach();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
 const levels = (process.env.WEB_LEVELS || '1,10,12').split(',').map(Number);
 describe('levels won by the autopilot in the page', () => {
   for (const level of levels) {
     test(`Level ${level}`, async () => {
-      const r = await run(session, [`--level=${level}`, '--autopilot', '--fixed-dt=0.0166667', '--frames=20000']);
+      // The longest levels take minutes of SwiftShader's time on a busy machine.
+      const r = await run(session, [`--level=${level}`, '--autopilot', '--fixed-dt=0.0166667', '--frames=20000'],
+                          { timeout: 420000 });
       assert.equal(r.exit, 0, r.log.join('\n'));
       assert.deepEqual(r.errors, []);
       assert.equal(r.report.result, 'won', JSON.stringify(r.report));
