@@ -4,6 +4,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
+# Mesa's GL driver keeps a few allocations to exit, which LeakSanitizer would report in every
+# test that opens GL; the sanitized runs look for every other fault.
+ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS
 
 .PHONY: all deps build run test test-whole test-sanitize test-whole-sanitize bench bench-micro fuzz soak sounds clean web web-serve test-web test-web-levels
 
@@ -32,9 +36,10 @@ test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize BUILD_TYPE=Debug \
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 
-# The whole-binary runs on the sanitized build.
+# The whole-binary runs on the sanitized build, each binary split in 8 shards run side by side
+# (the sanitized level runs are too slow for one process each).
 test-whole-sanitize:
-	@$(MAKE) --no-print-directory test-whole BUILD=build-sanitize BUILD_TYPE=Debug \
+	@WHOLE_SHARDS=$${WHOLE_SHARDS:-8} $(MAKE) --no-print-directory test-whole BUILD=build-sanitize BUILD_TYPE=Debug \
 		CMAKE_FLAGS="$(CMAKE_FLAGS) -DFERROLUNE_SANITIZE=ON -DFERROLUNE_BENCH=OFF"
 
 # make fuzz: every fuzz target (clang, libFuzzer) for FUZZ_SECONDS each, or those of
