@@ -171,92 +171,107 @@ void InputModule::AdvanceFrame() {
 void InputModule::Apply(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) break;
-      const bool pressed = e.type == SDL_KEYDOWN;
-      if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-        if (pressed) backDown_ = true;
-        break;
-      }
-      const KeyCode k = KeyCodeFromScancode(e.key.keysym.scancode);
-      if (k != KeyCode::None) SetKey(k, pressed);
+    case SDL_KEYUP:
+      ApplyKey(e.key, e.type == SDL_KEYDOWN);
       break;
-    }
-    case SDL_MOUSEMOTION: {
-      const Vec2 p = WindowToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      mousePosition_ = p;
-      // Mouse events that SDL makes up from touches move the mouse but add no touch.
-      if (e.motion.which != SDL_TOUCH_MOUSEID && mouse_[0].held) TouchMove(0, p);
-      break;
-    }
+    case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const int b = MouseIndex(e.button.button);
-      if (b < 0) break;
-      const Vec2 p = WindowToPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (e.button.which != SDL_TOUCH_MOUSEID) MoveMouse(p);
-      else mousePosition_ = p;
-      SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.which != SDL_TOUCH_MOUSEID);
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      ApplyMouse(e);
       break;
-    }
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      scrollDelta_ += Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip;
-      break;
-    }
-    case SDL_FINGERDOWN: {
-      const auto key = std::make_pair(static_cast<std::int64_t>(e.tfinger.touchId),
-                                      static_cast<std::int64_t>(e.tfinger.fingerId));
-      const int id = FreeFingerId();
-      fingerIds_[key] = id;
-      TouchBegin(id, NormalizedToPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
-      break;
-    }
+    case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const auto key = std::make_pair(static_cast<std::int64_t>(e.tfinger.touchId),
-                                      static_cast<std::int64_t>(e.tfinger.fingerId));
-      auto it = fingerIds_.find(key);
-      if (it == fingerIds_.end()) break;
-      const Vec2 p = NormalizedToPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y);
-      if (e.type == SDL_FINGERMOTION) {
-        TouchMove(it->second, p);
-      } else {
-        TouchEnd(it->second, p, TouchPhase::Ended);
-        fingerIds_.erase(it);
-      }
+    case SDL_FINGERUP:
+      ApplyFinger(e.tfinger, e.type == SDL_FINGERDOWN);
       break;
-    }
-    case SDL_CONTROLLERDEVICEADDED: {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      ApplyController(e);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void InputModule::ApplyKey(const SDL_KeyboardEvent& key, bool pressed) {
+  if (key.repeat) return;
+  if (key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+    if (pressed) backDown_ = true;
+    return;
+  }
+  const KeyCode k = KeyCodeFromScancode(key.keysym.scancode);
+  if (k != KeyCode::None) SetKey(k, pressed);
+}
+
+void InputModule::ApplyMouse(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    const Vec2 p = WindowToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    mousePosition_ = p;
+    // Mouse events that SDL makes up from touches move the mouse but add no touch.
+    if (e.motion.which != SDL_TOUCH_MOUSEID && mouse_[0].held) TouchMove(0, p);
+  } else if (e.type == SDL_MOUSEWHEEL) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    scrollDelta_ += Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip;
+  } else {
+    const int b = MouseIndex(e.button.button);
+    if (b < 0) return;
+    const Vec2 p = WindowToPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    if (e.button.which != SDL_TOUCH_MOUSEID) MoveMouse(p);
+    else mousePosition_ = p;
+    SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.which != SDL_TOUCH_MOUSEID);
+  }
+}
+
+void InputModule::ApplyFinger(const SDL_TouchFingerEvent& f, bool down) {
+  const auto key = std::make_pair(static_cast<std::int64_t>(f.touchId), static_cast<std::int64_t>(f.fingerId));
+  if (down) {
+    const int id = FreeFingerId();
+    fingerIds_[key] = id;
+    TouchBegin(id, NormalizedToPixels(f.windowID, f.x, f.y));
+    return;
+  }
+  auto it = fingerIds_.find(key);
+  if (it == fingerIds_.end()) return;
+  const Vec2 p = NormalizedToPixels(f.windowID, f.x, f.y);
+  if (f.type == SDL_FINGERMOTION) {
+    TouchMove(it->second, p);
+  } else {
+    TouchEnd(it->second, p, TouchPhase::Ended);
+    fingerIds_.erase(it);
+  }
+}
+
+void InputModule::ApplyController(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
       if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) break;
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
         const auto instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
         controllers_[instance].reset(c);
       }
       break;
-    }
-    case SDL_CONTROLLERDEVICEREMOVED: {
+    case SDL_CONTROLLERDEVICEREMOVED:
       controllers_.erase(e.cdevice.which);
       sticks_.erase(e.cdevice.which);
       if (controllers_.empty())
         for (std::size_t i = 0; i < pad_.size(); ++i) SetPadButton(static_cast<GamepadButton>(i), false);
       break;
-    }
     case SDL_CONTROLLERAXISMOTION: {
       const float v = ApplyDeadZone(std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f));
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) sticks_[e.caxis.which].x = v;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) sticks_[e.caxis.which].y = -v;  // SDL's y points down
       break;
     }
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
+    default:  // a button
       if (auto b = PadButton(e.cbutton.button)) SetPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
-      break;
-    default:
       break;
   }
 }

@@ -97,7 +97,12 @@ class InputModule : public EngineModule {
 
   void ConnectPlatform();
   void AdvanceFrame();
+  // One queued event, by the device it came from.
   void Apply(const SDL_Event& event);
+  void ApplyKey(const SDL_KeyboardEvent& key, bool pressed);
+  void ApplyMouse(const SDL_Event& event);
+  void ApplyFinger(const SDL_TouchFingerEvent& finger, bool down);
+  void ApplyController(const SDL_Event& event);
   void ApplyScripted(const ScriptedEvent& event);
   void SetKey(KeyCode key, bool pressed);
   void SetPadButton(GamepadButton button, bool pressed);

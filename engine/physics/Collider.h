@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/ShapeDesc.h"
-#include "engine/render/Mesh.h"  // Bounds
 
 namespace engine {
 

@@ -106,6 +106,16 @@ struct Font::Impl {
   std::vector<char32_t> codePoints;
   std::vector<Line> lines;
 
+  // The glyph of c at a size, else the replacement character's, else '?'.
+  const Glyph* GlyphOf(int pixelSize, char32_t c);
+  // Every glyph of codePoints, so a full atlas restarts while they go in, never later.
+  void WarmGlyphs(int pixelSize);
+  // codePoints into lines, with their widths in pixels of the layout (s per glyph pixel).
+  void BreakLines(int pixelSize, float s, bool wrap, float rectWidth);
+  // Quads for the lines, the block placed in the rectangle by the alignment.
+  void PlaceLines(TextLayout& out, int pixelSize, float s, float lineSpacing, float rectWidth, float rectHeight,
+                  TextAnchor alignment, int visibleCharacterLimit);
+
   ~Impl() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
@@ -294,83 +304,73 @@ TextLayout Font::Layout(std::string_view text, float fontSize, float rectWidth, 
   return out;
 }
 
-void Font::LayoutInto(TextLayout& out, std::string_view text, float fontSize, float rectWidth, float rectHeight,
-                      TextAnchor alignment, bool wrap, int visibleCharacterLimit) {
-  out.glyphs.clear();
-  const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize)), 4, 256);
-  Impl& f = *impl_;
-  const float s = fontSize / static_cast<float>(pixelSize);
-  out.pixelSize = static_cast<float>(pixelSize);
-  std::vector<char32_t>& cps = f.codePoints;
-  DecodeUtf8(text, cps);
-  out.characterCount = static_cast<int>(cps.size());
+const Glyph* Font::Impl::GlyphOf(int pixelSize, char32_t c) {
+  const Glyph* g = Find(pixelSize, c);
+  if (!g) g = Find(pixelSize, 0xFFFD);
+  if (!g) g = Find(pixelSize, '?');
+  return g;
+}
 
-  auto glyphOf = [&](char32_t c) -> const Glyph* {
-    const Glyph* g = f.Find(pixelSize, c);
-    if (!g) g = f.Find(pixelSize, 0xFFFD);
-    if (!g) g = f.Find(pixelSize, '?');
-    return g;
-  };
-  // Every glyph of the text first: a full atlas restarts while they go in, never later.
-  const int before = f.version;
-  for (char32_t c : cps) glyphOf(c);
-  if (f.version != before)
-    for (char32_t c : cps) glyphOf(c);
-  out.atlas = f.texture;
-  out.atlasVersion = f.version;
+void Font::Impl::WarmGlyphs(int pixelSize) {
+  const int before = version;
+  for (char32_t c : codePoints) GlyphOf(pixelSize, c);
+  if (version != before)
+    for (char32_t c : codePoints) GlyphOf(pixelSize, c);
+}
+
+void Font::Impl::BreakLines(int pixelSize, float s, bool wrap, float rectWidth) {
   auto advance = [&](char32_t c) {
     if (c == '\n') return 0.0f;
-    const auto* g = glyphOf(c);
+    const auto* g = GlyphOf(pixelSize, c);
     return g ? g->advance * s : 0.0f;
   };
-
-  // Lines as index ranges into cps.
-  std::vector<Line>& lines = f.lines;
+  const std::vector<char32_t>& cps = codePoints;
   lines.clear();
-  {
-    std::size_t begin = 0;
-    float width = 0;
-    std::size_t lastSpace = std::string::npos;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-      const char32_t c = cps[i];
-      if (c == '\n') {
-        lines.push_back({begin, i, width});
-        begin = i + 1;
-        width = 0;
-        lastSpace = std::string::npos;
-        continue;
-      }
-      const float adv = advance(c);
-      if (wrap && rectWidth > 0 && width + adv > rectWidth + 0.01f && i > begin && c != ' ') {
-        if (lastSpace != std::string::npos && lastSpace > begin) {
-          // Break after the last space; the word moves down.
-          float w = 0;
-          for (std::size_t k = begin; k < lastSpace; ++k) w += advance(cps[k]);
-          lines.push_back({begin, lastSpace, w});
-          begin = lastSpace + 1;
-          width = 0;
-          for (std::size_t k = begin; k < i; ++k) width += advance(cps[k]);
-        } else {
-          lines.push_back({begin, i, width});
-          begin = i;
-          width = 0;
-        }
-        lastSpace = std::string::npos;
-      }
-      if (c == ' ') lastSpace = i;
-      width += adv;
+  std::size_t begin = 0;
+  float width = 0;
+  std::size_t lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    const char32_t c = cps[i];
+    if (c == '\n') {
+      lines.push_back({begin, i, width});
+      begin = i + 1;
+      width = 0;
+      lastSpace = std::string::npos;
+      continue;
     }
-    lines.push_back({begin, cps.size(), width});
+    const float adv = advance(c);
+    if (wrap && rectWidth > 0 && width + adv > rectWidth + 0.01f && i > begin && c != ' ') {
+      if (lastSpace != std::string::npos && lastSpace > begin) {
+        // Break after the last space; the word moves down.
+        float w = 0;
+        for (std::size_t k = begin; k < lastSpace; ++k) w += advance(cps[k]);
+        lines.push_back({begin, lastSpace, w});
+        begin = lastSpace + 1;
+        width = 0;
+        for (std::size_t k = begin; k < i; ++k) width += advance(cps[k]);
+      } else {
+        lines.push_back({begin, i, width});
+        begin = i;
+        width = 0;
+      }
+      lastSpace = std::string::npos;
+    }
+    if (c == ' ') lastSpace = i;
+    width += adv;
   }
+  lines.push_back({begin, cps.size(), width});
   // Trailing spaces do not count for alignment.
   for (auto& l : lines) {
     std::size_t e = l.end;
     while (e > l.begin && cps[e - 1] == ' ') l.width -= advance(cps[--e]);
   }
+}
 
-  const float scale = f.Scale(static_cast<float>(pixelSize));
-  const float ascent = static_cast<float>(f.face->ascender) * scale;
-  const float lineH = static_cast<float>(f.face->height) * scale * s * lineSpacing;
+void Font::Impl::PlaceLines(TextLayout& out, int pixelSize, float s, float lineSpacing, float rectWidth, float rectHeight,
+                            TextAnchor alignment, int visibleCharacterLimit) {
+  const float scale = Scale(static_cast<float>(pixelSize));
+  const float ascent = static_cast<float>(face->ascender) * scale;
+  const float lineH = static_cast<float>(face->height) * scale * s * lineSpacing;
   const float blockH = lineH * static_cast<float>(lines.size());
   float maxW = 0;
   for (auto& l : lines) maxW = std::max(maxW, l.width);
@@ -382,7 +382,7 @@ void Font::LayoutInto(TextLayout& out, std::string_view text, float fontSize, fl
   if (v == 1) top = (rectHeight + blockH) * 0.5f;
   else if (v == 2) top = blockH;
 
-  const float texW = static_cast<float>(f.side), texH = static_cast<float>(f.side);
+  const float texW = static_cast<float>(side), texH = static_cast<float>(side);
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
     float x = 0;
@@ -390,7 +390,7 @@ void Font::LayoutInto(TextLayout& out, std::string_view text, float fontSize, fl
     else if (h == 2) x = rectWidth - l.width;
     const float baseline = top - ascent * s - lineH * static_cast<float>(li);
     for (std::size_t i = l.begin; i < l.end; ++i) {
-      const auto* g = glyphOf(cps[i]);
+      const auto* g = GlyphOf(pixelSize, codePoints[i]);
       if (!g) continue;
       const int index = static_cast<int>(i);
       if (g->width > 0 && (visibleCharacterLimit < 0 || index < visibleCharacterLimit)) {
@@ -404,6 +404,22 @@ void Font::LayoutInto(TextLayout& out, std::string_view text, float fontSize, fl
       x += g->advance * s;
     }
   }
+}
+
+void Font::LayoutInto(TextLayout& out, std::string_view text, float fontSize, float rectWidth, float rectHeight,
+                      TextAnchor alignment, bool wrap, int visibleCharacterLimit) {
+  out.glyphs.clear();
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize)), 4, 256);
+  Impl& f = *impl_;
+  const float s = fontSize / static_cast<float>(pixelSize);
+  out.pixelSize = static_cast<float>(pixelSize);
+  DecodeUtf8(text, f.codePoints);
+  out.characterCount = static_cast<int>(f.codePoints.size());
+  f.WarmGlyphs(pixelSize);
+  out.atlas = f.texture;
+  out.atlasVersion = f.version;
+  f.BreakLines(pixelSize, s, wrap, rectWidth);
+  f.PlaceLines(out, pixelSize, s, lineSpacing, rectWidth, rectHeight, alignment, visibleCharacterLimit);
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 // The OpenGL 3.3 forward renderer behind RenderModule: frame targets at the render scale,
 // the shadow map, scene passes per camera, post-processing, the overlay and presenting.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,19 +9,25 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/FrameTargets.h"
+#include "engine/render/FrameUniforms.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/OverlayPass.h"
+#include "engine/render/PostPass.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/render/ScenePass.h"
+#include "engine/render/ShadowPass.h"
+#include "engine/render/SkyPass.h"
+#include "engine/render/WorldTextPass.h"
 
 namespace engine {
 
 class Camera;
+class Light;
 class Window;
 class World;
-class Shader;
 class Texture;
 struct EnvironmentSettings;
-struct FrameData;
-struct QualityPreset;
 
 class GLRenderer {
  public:
@@ -43,67 +48,47 @@ class GLRenderer {
   // The last finished frame, RGBA8 bottom row first; false before the first frame and for a
   // frame drawn straight into the window.
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
-  bool FrameReadable() const { return frameReady_ && !toWindow_ && frame_.fbo; }
+  bool FrameReadable() const { return frameReady_ && !targets_.toWindow() && targets_.OwnFrame().fbo; }
 
-  struct Stats {
-    int drawCalls = 0;
-    int shadowDrawCalls = 0;
-    int shadowMapSize = 0;  // texels along a side of the last shadow map drawn
-  };
+  using Stats = RenderStats;
   const Stats& stats() const { return stats_; }
   // Problems met while drawing (a shader that does not compile), each once; cleared here.
   std::vector<std::string> TakeProblems() { return std::exchange(problems_, {}); }
 
  private:
-  struct Target {
-    unsigned fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
+  // Marks the GL context current for the renderer's lifetime: made first, ended last.
+  struct ContextScope {
+    ContextScope();
+    ~ContextScope();
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
   };
-  void EnsureTarget(Target& t, int w, int h, bool withDepthTexture);
-  // Where the frame is put together: its own target, or the window.
-  Target& Frame() { return toWindow_ ? windowTarget_ : frame_; }
-  // Where the cameras draw the 3D view: its own target, or the frame itself.
-  Target& Scene() { return direct_ ? Frame() : scene_; }
-  void DestroyTarget(Target& t);
-  void EnsureShadowMap(int size);
-  void ClearScene();
-  void DrawOverlay(const Overlay& overlay);
-  void DrawSky(const Camera& camera, const Mat4& viewProj, const EnvironmentSettings& env);
-  void BakeSkyGradient(const EnvironmentSettings& env);
-  struct DrawItem;
-  void CollectRenderers(World& world, const Camera& camera, int targetHeight);
-  Mat4 DrawShadowMap(const Camera& camera, const Mat4& viewProj, const Vec3& lightDir, const QualityPreset& q);
-  void DrawWorldText(World& world, const Camera& camera, const FrameData& f);
+  // Where a camera draws: its render texture or the frame's 3D view.
+  struct CameraTarget {
+    unsigned fbo = 0;
+    int width = 0, height = 0;
+    bool toTexture = false;
+  };
+  // Sizes the frame targets at the last screen size (or 1280 x 720) if no frame began.
+  void EnsureBegun();
+  bool TargetOf(const Camera& camera, CameraTarget& target);
+  FrameData FrameDataFor(const Camera& camera, const Mat4& viewProj, const Light* light, const EnvironmentSettings& env);
+  void DrawShadows(const Camera& camera, const Light* light, FrameData& f);
+  void ClearForCamera(const Camera& camera, const CameraTarget& target);
 
+  ContextScope context_;
   Window& window_;
-  Target scene_, frame_;
-  Target windowTarget_;  // the window's own framebuffer
-  unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 0;
-  float shadowTexelSize_ = 1;  // of the map as last drawn, in its 0 … 1 coordinates
-  unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, textVao_ = 0, textVbo_ = 0;
+  FrameTargets targets_;
+  ShadowPass shadow_;
+  ScenePass scene_;
+  SkyPass sky_;
+  WorldTextPass worldText_;
+  PostPass post_;
+  OverlayPass overlay_;
+  ProgramStamps stamps_;
   std::shared_ptr<Texture> white_;
-  std::shared_ptr<Texture> skyGradient_;
-  std::array<float, 10> skyGradientKey_{};
-  std::vector<float> uiVertices_;
-  std::vector<const OverlayDraw*> uiShown_;  // the overlay draws that reach a pixel this frame
-  // Reused every camera pass: what passed the layer test, what the camera sees, and which
-  // programs already have this pass's frame uniforms.
-  std::vector<DrawItem> candidates_;
-  std::vector<DrawItem> items_;
-  std::vector<std::pair<unsigned, int>> stamps_;
   int passCounter_ = 0;
-  Mat4 prevViewProj_{1};
-  Mat4 lastViewProj_{1};
-  Vec2 lastClip_{0.3f, 1000};
-  bool havePrev_ = false;
   bool frameReady_ = false;
-  bool sceneNeedsClear_ = true;
-  bool begun_ = false;  // the frame targets have been sized once
-  bool direct_ = false;
-  bool toWindow_ = false;
-  int screenW_ = 0, screenH_ = 0;
-  int flushEvery_ = 0;  // scene draws sent on in runs of this many (software rasterisers); 0: never
   Stats stats_;
   std::vector<std::string> problems_;
 };

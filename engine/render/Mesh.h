@@ -9,18 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
-
-struct Bounds {
-  Vec3 center{0, 0, 0};
-  Vec3 extents{0, 0, 0};
-  Vec3 min() const { return center - extents; }
-  Vec3 max() const { return center + extents; }
-};
 
 class Mesh {
  public:

@@ -6,10 +6,10 @@
 // along), 2 on refusal.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/render/Mesh.h"  // Bounds
 
 namespace Audio {
 class SoundController;

@@ -52,15 +52,22 @@ void PhysicsWorld::RecycleEvents(std::vector<ContactEvent>& events) {
   for (ContactEvent& e : events)
     if (e.contacts.capacity() > 0) {
       e.contacts.clear();
-      spareContacts_.push_back(std::move(e.contacts));
+      arena_.spareContacts.push_back(std::move(e.contacts));
     }
   events.clear();
 }
 
 void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
-  // The pairs touching now, by collider id; contacts are read again only for new pairs.
-  std::vector<PairKey>& now = touchingNow_;
-  now.clear();
+  CollectTouchPoints();
+  EmitExits(out);
+  EmitEnters(out);
+}
+
+// The touching points of every manifold, sorted by pair and then in manifold order, and the
+// pairs they name, by collider id.
+void PhysicsWorld::CollectTouchPoints() {
+  std::vector<TouchPoint>& points = arena_.points;
+  points.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -69,14 +76,23 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
       if (p.getDistance() > kTouchDistance) continue;
       const auto ia = static_cast<std::uint32_t>(p.m_index0), ib = static_cast<std::uint32_t>(p.m_index1);
       if (ia == ib || ia == 0 || ib == 0) continue;
-      const PairKey key{std::min(ia, ib), std::max(ia, ib)};
-      if (now.empty() || !(now.back() == key)) now.push_back(key);
+      // Bullet's normal points from the second object towards the first; ours from b to a.
+      const Vec3 normal = FromBt(p.m_normalWorldOnB) * (ia < ib ? 1.0f : -1.0f);
+      const Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+      points.push_back({PairKey{std::min(ia, ib), std::max(ia, ib)}, static_cast<std::uint32_t>(points.size()),
+                        {point, normal, static_cast<float>(p.getDistance())}});
     }
   }
-  std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end()), now.end());
+  std::sort(points.begin(), points.end());
+  std::vector<PairKey>& now = arena_.touchingNow;
+  now.clear();
+  for (const TouchPoint& p : points)
+    if (now.empty() || !(now.back() == p.key)) now.push_back(p.key);
+}
 
-  // Pairs that stopped touching, in key order; both lists are sorted by key.
+// Pairs that stopped touching, in key order; both lists are sorted by key.
+void PhysicsWorld::EmitExits(std::vector<ContactEvent>& out) {
+  const std::vector<PairKey>& now = arena_.touchingNow;
   std::size_t kept = 0;
   for (std::size_t i = 0, k = 0; i < touching_.size(); ++i) {
     const PairKey& key = touching_[i].first;
@@ -89,12 +105,15 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
     }
   }
   touching_.erase(touching_.begin() + static_cast<std::ptrdiff_t>(kept), touching_.end());
-  // Pairs that started touching.
-  const std::size_t firstEnter = out.size();
-  std::vector<PairKey>& entered = entered_;
-  entered.clear();
-  std::size_t next = 0;  // the first touching pair not before the key
-  for (const PairKey& key : now) {
+}
+
+// Pairs that started touching, with their points for a solid pair.
+void PhysicsWorld::EmitEnters(std::vector<ContactEvent>& out) {
+  const std::vector<TouchPoint>& points = arena_.points;
+  std::size_t point = 0;  // the first point not before the key
+  std::size_t next = 0;   // the first touching pair not before the key
+  for (const PairKey& key : arena_.touchingNow) {
+    while (point < points.size() && points[point].key < key) ++point;
     while (next < touching_.size() && touching_[next].first < key) ++next;
     if (next < touching_.size() && touching_[next].first == key) continue;
     Collider* a = ColliderById(key.a);
@@ -107,32 +126,16 @@ void PhysicsWorld::GatherEvents(std::vector<ContactEvent>& out) {
     t.bodyB = b->state_->body;
     t.trigger = a->state_->trigger || b->state_->trigger;
     ContactEvent e = EventOf(t, true);
-    if (!t.trigger && !spareContacts_.empty()) {
-      e.contacts = std::move(spareContacts_.back());
-      spareContacts_.pop_back();
+    if (!t.trigger) {
+      if (!arena_.spareContacts.empty()) {
+        e.contacts = std::move(arena_.spareContacts.back());
+        arena_.spareContacts.pop_back();
+      }
+      for (std::size_t i = point; i < points.size() && points[i].key == key; ++i) e.contacts.push_back(points[i].data);
     }
     touching_.emplace(touching_.begin() + static_cast<std::ptrdiff_t>(next), key, std::move(t));
     ++next;
     out.push_back(std::move(e));
-    entered.push_back(key);
-  }
-  if (entered.empty()) return;
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    for (int j = 0; j < m->getNumContacts(); ++j) {
-      const btManifoldPoint& p = m->getContactPoint(j);
-      if (p.getDistance() > kTouchDistance) continue;
-      const auto ia = static_cast<std::uint32_t>(p.m_index0), ib = static_cast<std::uint32_t>(p.m_index1);
-      const PairKey key{std::min(ia, ib), std::max(ia, ib)};
-      auto at = std::lower_bound(entered.begin(), entered.end(), key);
-      if (at == entered.end() || !(*at == key)) continue;
-      ContactEvent& e = out[firstEnter + static_cast<std::size_t>(at - entered.begin())];
-      if (e.trigger) continue;
-      // Bullet's normal points from the second object towards the first; ours from b to a.
-      const Vec3 normal = FromBt(p.m_normalWorldOnB) * (ia < ib ? 1.0f : -1.0f);
-      const Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-      e.contacts.push_back({point, normal, static_cast<float>(p.getDistance())});
-    }
   }
 }
 
@@ -199,24 +202,24 @@ void PhysicsWorld::Deliver(const std::vector<ContactEvent>& events) {
         // A handler may destroy the other collider; later receivers then get nothing.
         const Ref<Collider> otherRef(other);
         if (e.enter) {
-          Send(*self, body, receivers_, "OnTriggerEnter", [&otherRef](Behaviour& b) {
+          Send(*self, body, arena_.receivers, "OnTriggerEnter", [&otherRef](Behaviour& b) {
             if (Collider* o = otherRef.Get()) b.OnTriggerEnter(*o);
           });
         } else {
-          Send(*self, body, receivers_, "OnTriggerExit", [&otherRef](Behaviour& b) {
+          Send(*self, body, arena_.receivers, "OnTriggerExit", [&otherRef](Behaviour& b) {
             if (Collider* o = otherRef.Get()) b.OnTriggerExit(*o);
           });
         }
       } else {
         // Borrowed like the receivers: its contact list keeps its capacity.
-        Collision c = std::move(collision_);
+        Collision c = std::move(arena_.collision);
         FillCollision(c, e, side == 0);
         if (e.enter) {
-          Send(*self, body, receivers_, "OnCollisionEnter", [&c](Behaviour& b) { b.OnCollisionEnter(c); });
+          Send(*self, body, arena_.receivers, "OnCollisionEnter", [&c](Behaviour& b) { b.OnCollisionEnter(c); });
         } else {
-          Send(*self, body, receivers_, "OnCollisionExit", [&c](Behaviour& b) { b.OnCollisionExit(c); });
+          Send(*self, body, arena_.receivers, "OnCollisionExit", [&c](Behaviour& b) { b.OnCollisionExit(c); });
         }
-        collision_ = std::move(c);
+        arena_.collision = std::move(c);
       }
     }
   }

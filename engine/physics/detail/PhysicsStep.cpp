@@ -20,10 +20,16 @@ void PhysicsWorld::Step(float dt) {
   ++steps_;
   WriteBack();
   // The exits of colliders taken out since the last step come first.
-  RecycleEvents(events_);
-  std::swap(events_, pendingExits_);
-  GatherEvents(events_);
-  Deliver(events_);
+  RecycleEvents(arena_.events);
+  std::swap(arena_.events, pendingExits_);
+  GatherEvents(arena_.events);
+  Deliver(arena_.events);
+}
+
+void PhysicsWorld::MarkSynced(BodyState& bs, const Transform& t) {
+  bs.version = t.Version();
+  bs.localPosition = t.localPosition();
+  bs.localRotation = t.localRotation();
 }
 
 void PhysicsWorld::BodiesByDepth(std::vector<Rigidbody*>& out) const {
@@ -69,43 +75,62 @@ void PhysicsWorld::CarryRiders(Rigidbody& platform, const btVector3& deltaLinear
   }
 }
 
-void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic) {
+bool PhysicsWorld::MovesKinematically(const Rigidbody& rb) {
+  return rb.isKinematic && (rb.movePosition_ || rb.moveRotation_);
+}
+
+void PhysicsWorld::ApplyMoves(float dt) {
   // Parents first, so a moved body below a moved body ends where it asked to be.
-  std::vector<Rigidbody*>& order = depthOrder_;
-  BodiesByDepth(order);
-  auto movingKinematic = [](const Rigidbody& rb) { return rb.isKinematic && (rb.movePosition_ || rb.moveRotation_); };
-  std::vector<const GameObject*>& movers = movingKinematicObjects_;
+  BodiesByDepth(arena_.depthOrder);
+  CollectMovers();
+  FindRiders();
+  TakeMoves(dt);
+  PushMovedPoses();
+  SettleRiders();
+}
+
+void PhysicsWorld::CollectMovers() {
+  std::vector<const GameObject*>& movers = arena_.movers;
   movers.clear();
-  for (const Rigidbody* rb : order)
-    if (movingKinematic(*rb)) movers.push_back(&rb->gameObject());
-  // Simulated bodies below a kinematic body about to move, whose transforms code has not
-  // moved since the last step (a SetParent keeps the pose): they ride, see below. Only the
-  // objects of moving bodies are asked for their body.
-  auto belowMovingKinematic = [&](const Transform& t) {
-    for (const Transform* p = t.parent(); p; p = p->parent()) {
-      const GameObject& go = p->gameObject();
-      if (std::find(movers.begin(), movers.end(), &go) == movers.end()) continue;
-      if (auto* rb = go.GetComponent<Rigidbody>(); rb && movingKinematic(*rb)) return true;
-    }
-    return false;
-  };
-  std::vector<Rigidbody*>& riders = riders_;
+  for (const Rigidbody* rb : arena_.depthOrder)
+    if (MovesKinematically(*rb)) movers.push_back(&rb->gameObject());
+}
+
+// Only the objects of moving bodies are asked for their body.
+bool PhysicsWorld::BelowMovingKinematic(const Transform& t) const {
+  const std::vector<const GameObject*>& movers = arena_.movers;
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    const GameObject& go = p->gameObject();
+    if (std::find(movers.begin(), movers.end(), &go) == movers.end()) continue;
+    if (auto* rb = go.GetComponent<Rigidbody>(); rb && MovesKinematically(*rb)) return true;
+  }
+  return false;
+}
+
+// Simulated bodies below a kinematic body about to move, whose transforms code has not moved
+// since the last step (a SetParent keeps the pose): they ride, see SettleRiders.
+void PhysicsWorld::FindRiders() {
+  std::vector<Rigidbody*>& riders = arena_.riders;
   riders.clear();
   // Nobody rides when no kinematic body moves: the parent walks below are skipped.
-  if (!movers.empty()) {
-    for (Rigidbody* rb : order) {
-      if (rb->isKinematic || !rb->transform().parent() || !belowMovingKinematic(rb->transform())) continue;
-      const btTransform& w = rb->state_->body->getWorldTransform();
-      const Transform& t = rb->transform();
-      constexpr float kSame = 1e-4f;
-      if (glm::length(t.position() - FromBt(w.getOrigin())) < kSame &&
-          std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
-        riders.push_back(rb);
-    }
+  if (arena_.movers.empty()) return;
+  for (Rigidbody* rb : arena_.depthOrder) {
+    if (rb->isKinematic || !rb->transform().parent() || !BelowMovingKinematic(rb->transform())) continue;
+    const btTransform& w = rb->state_->body->getWorldTransform();
+    const Transform& t = rb->transform();
+    constexpr float kSame = 1e-4f;
+    if (glm::length(t.position() - FromBt(w.getOrigin())) < kSame &&
+        std::abs(glm::dot(t.rotation(), FromBt(w.getRotation()))) > 1 - kSame)
+      riders.push_back(rb);
   }
-  std::vector<Rigidbody*>& moved = moved_;
+}
+
+// The moves asked for since the last step land on the transforms; a kinematic body's move
+// becomes its velocity for the step, and its riders take on the change.
+void PhysicsWorld::TakeMoves(float dt) {
+  std::vector<Rigidbody*>& moved = arena_.moved;
   moved.clear();
-  for (Rigidbody* rb : order) {
+  for (Rigidbody* rb : arena_.depthOrder) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;
     const bool move = rb->movePosition_ || rb->moveRotation_;
@@ -131,7 +156,10 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
     t.SetPositionAndRotation(p, q);
     moved.push_back(rb);
   }
-  for (Rigidbody* rb : moved) {
+}
+
+void PhysicsWorld::PushMovedPoses() {
+  for (Rigidbody* rb : arena_.moved) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;
     const Transform& t = rb->transform();
@@ -139,37 +167,36 @@ void PhysicsWorld::ApplyMoves(float dt, std::vector<const btCollisionObject*>& m
     if (rb->isKinematic) {
       // Bullet derives the kinematic velocity from the move, so contacts carry and push.
       body.setWorldTransform(pose);
-      movedKinematic.push_back(&body);
+      arena_.movedKinematic.push_back(&body);
     } else {
       body.setCenterOfMassTransform(pose);
     }
     body.activate(true);
     world_->updateSingleAabb(&body);
-    bs.version = t.Version();
-    bs.localPosition = t.localPosition();
-    bs.localRotation = t.localRotation();
+    MarkSynced(bs, t);
     PlaceFollowers(*rb);
   }
-  // A rider is not teleported along with its platform: CarryRiders gave it the platform's
-  // change of velocity, so it travels with the platform and its contact with the deck sees
-  // no extra slip. Only its local pose changes here. Moves of a parent made by code do
-  // carry it along (see SyncIn).
-  for (Rigidbody* rb : riders) {
+}
+
+// A rider is not teleported along with its platform: CarryRiders gave it the platform's
+// change of velocity, so it travels with the platform and its contact with the deck sees no
+// extra slip. Only its local pose changes here. Moves of a parent made by code do carry it
+// along (see SyncBodies).
+void PhysicsWorld::SettleRiders() {
+  for (Rigidbody* rb : arena_.riders) {
     BodyState& bs = *rb->state_;
     Transform& t = rb->transform();
     const btTransform& w = bs.body->getWorldTransform();
     t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
-    bs.version = t.Version();
-    bs.localPosition = t.localPosition();
-    bs.localRotation = t.localRotation();
+    MarkSynced(bs, t);
     for (Collider* c : bs.colliders) c->state_->version = c->transform().Version();
   }
 }
 
-void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& movers) {
-  if (movers.empty()) return;
-  std::vector<const btCollisionObject*>& movedKinematic = wakeScratch_;
-  movedKinematic.assign(movers.begin(), movers.end());
+void PhysicsWorld::WakeTouchers() {
+  if (arena_.movedKinematic.empty()) return;
+  std::vector<const btCollisionObject*>& movedKinematic = arena_.wakeSorted;
+  movedKinematic.assign(arena_.movedKinematic.begin(), arena_.movedKinematic.end());
   std::sort(movedKinematic.begin(), movedKinematic.end());
   // Bullet wakes what touches a moving kinematic body only while the contact lasts, and
   // never for a static collider moved by code; a body resting on something that moves away
@@ -190,95 +217,100 @@ void PhysicsWorld::WakeTouchers(const std::vector<const btCollisionObject*>& mov
 }
 
 void PhysicsWorld::SyncIn(float stepDt) {
-  std::vector<const btCollisionObject*>& movedKinematic = movedKinematic_;
-  movedKinematic.clear();
+  arena_.movedKinematic.clear();
   // The moves sort the bodies by depth themselves, and change no depth.
-  if (stepDt > 0) ApplyMoves(stepDt, movedKinematic);
-  else BodiesByDepth(depthOrder_);
+  if (stepDt > 0) ApplyMoves(stepDt);
+  else BodiesByDepth(arena_.depthOrder);
   depthsChanged_ = false;
-  for (Rigidbody* rb : depthOrder_) {
+  SyncBodies();
+  SyncColliders();
+  WakeTouchers();
+}
+
+void PhysicsWorld::SyncBodies() {
+  for (Rigidbody* rb : arena_.depthOrder) {
     SyncBodySettings(*rb);
     BodyState& bs = *rb->state_;
     Transform& t = rb->transform();
-    const std::uint64_t v = t.Version();
-    if (v == bs.version) continue;
+    if (t.Version() == bs.version) continue;
     btRigidBody& body = *bs.body;
     const btTransform pose = ToBt(t.position(), t.rotation());
     const bool carried = t.parent() && t.localPosition() == bs.localPosition && t.localRotation() == bs.localRotation;
     if (rb->isKinematic && carried) {
       // A kinematic body riding on a moved parent pushes like a move of its own.
       body.setWorldTransform(pose);
-      movedKinematic.push_back(&body);
+      arena_.movedKinematic.push_back(&body);
     } else {
       body.setCenterOfMassTransform(pose);  // a teleport: velocity kept, no sweep
     }
     body.activate(true);
     world_->updateSingleAabb(&body);
-    bs.version = v;
-    bs.localPosition = t.localPosition();
-    bs.localRotation = t.localRotation();
+    MarkSynced(bs, t);
     int depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
     depthsChanged_ = depthsChanged_ || depth != bs.depth;
     bs.depth = depth;
     PlaceFollowers(*rb);
   }
+}
 
-  // Colliders: changed shapes, triggers and layers are rebuilt; moved ones follow.
-  std::vector<Collider*>& all = collidersScratch_;
+// Colliders: changed shapes, triggers and layers are rebuilt; moved ones follow.
+void PhysicsWorld::SyncColliders() {
+  std::vector<Collider*>& all = arena_.colliders;
   all.clear();
   for (auto& [id, c] : colliders_) all.push_back(c);
-  for (Collider* c : all) {
-    ColliderState& cs = *c->state_;
-    if (cs.world != this) continue;
-    Transform& t = c->transform();
-    const std::uint64_t v = t.Version();
-    const bool changed = v != cs.version;
-    const ShapeDesc desc = c->Shape();
-    // The scale can only have changed with the transform.
-    const Vec3 scale = changed ? t.lossyScale() : cs.scale;
-    const int layer = c->gameObject().layer();
-    if (c->isTrigger != cs.trigger || layer != cs.layer || (changed && scale != cs.scale) || desc != cs.desc) {
-      // A collider that turns trigger (or back) ends its contacts; they start again as the other kind.
-      if (c->isTrigger != cs.trigger) EndPairsOf(*c);
-      Detach(*c);
-      cs.desc = desc;
-      cs.scale = scale;
-      cs.trigger = c->isTrigger;
-      cs.layer = layer;
-      BuildShape(*c);
-      Attach(*c, ResolveBody(*c));
-      continue;
-    }
-    if (!changed) continue;
-    Rigidbody* rb = cs.body;
-    if (const std::uint64_t hierarchy = World::HierarchyChanges(); cs.bodyFoundAt != hierarchy) {
-      rb = ResolveBody(*c);
-      if (rb != cs.body) {
-        Detach(*c);
-        Attach(*c, rb);
-        continue;
-      }
-      cs.bodyFoundAt = hierarchy;
-    }
-    cs.version = v;
-    if (rb) {
-      const btTransform offset = OffsetInBody(*c, *rb);
-      if (!(offset == cs.offset)) {
-        cs.offset = offset;
-        if (cs.trigger) {
-          PlaceFollowers(*rb);
-        } else {
-          RebuildBody(*rb);
-        }
-      }
-    } else if (cs.object) {
-      cs.object->setWorldTransform(ShapePose(*c));
-      world_->updateSingleAabb(cs.object.get());
-      movedKinematic.push_back(cs.object.get());
-    }
+  for (Collider* c : all)
+    if (c->state_->world == this) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+  ColliderState& cs = *c.state_;
+  Transform& t = c.transform();
+  const std::uint64_t v = t.Version();
+  const bool changed = v != cs.version;
+  const ShapeDesc desc = c.Shape();
+  // The scale can only have changed with the transform.
+  const Vec3 scale = changed ? t.lossyScale() : cs.scale;
+  const int layer = c.gameObject().layer();
+  if (c.isTrigger != cs.trigger || layer != cs.layer || (changed && scale != cs.scale) || desc != cs.desc) {
+    // A collider that turns trigger (or back) ends its contacts; they start again as the other kind.
+    if (c.isTrigger != cs.trigger) EndPairsOf(c);
+    Detach(c);
+    cs.desc = desc;
+    cs.scale = scale;
+    cs.trigger = c.isTrigger;
+    cs.layer = layer;
+    BuildShape(c);
+    Attach(c, ResolveBody(c));
+    return;
   }
-  WakeTouchers(movedKinematic);
+  if (!changed) return;
+  Rigidbody* rb = cs.body;
+  if (const std::uint64_t hierarchy = World::HierarchyChanges(); cs.bodyFoundAt != hierarchy) {
+    rb = ResolveBody(c);
+    if (rb != cs.body) {
+      Detach(c);
+      Attach(c, rb);
+      return;
+    }
+    cs.bodyFoundAt = hierarchy;
+  }
+  cs.version = v;
+  if (rb) {
+    const btTransform offset = OffsetInBody(c, *rb);
+    if (!(offset == cs.offset)) {
+      cs.offset = offset;
+      if (cs.trigger) {
+        PlaceFollowers(*rb);
+      } else {
+        RebuildBody(*rb);
+      }
+    }
+  } else if (cs.object) {
+    cs.object->setWorldTransform(ShapePose(c));
+    world_->updateSingleAabb(cs.object.get());
+    arena_.movedKinematic.push_back(cs.object.get());
+  }
 }
 
 void PhysicsWorld::ApplyForcesAndDrag(float dt) {
@@ -329,11 +361,11 @@ const Rigidbody* PhysicsWorld::Carrier(const Rigidbody& rb) {
 }
 
 void PhysicsWorld::WriteBack() {
-  std::vector<Rigidbody*>& written = written_;
+  std::vector<Rigidbody*>& written = arena_.written;
   written.clear();
   // The step's order unless a body changed depth since (bodies join and leave between steps).
-  if (depthsChanged_) BodiesByDepth(depthOrder_);
-  for (Rigidbody* rb : depthOrder_) {
+  if (depthsChanged_) BodiesByDepth(arena_.depthOrder);
+  for (Rigidbody* rb : arena_.depthOrder) {
     BodyState& bs = *rb->state_;
     btRigidBody& body = *bs.body;
     // Forces last one step; Bullet keeps them otherwise.
@@ -354,10 +386,7 @@ void PhysicsWorld::WriteBack() {
   // Versions once everything is written: a parent written after its child moves the child.
   for (Rigidbody* rb : written) {
     BodyState& bs = *rb->state_;
-    const Transform& t = rb->transform();
-    bs.version = t.Version();
-    bs.localPosition = t.localPosition();
-    bs.localRotation = t.localRotation();
+    MarkSynced(bs, rb->transform());
     for (Collider* c : bs.colliders) c->state_->version = c->transform().Version();
     PlaceFollowers(*rb);
   }

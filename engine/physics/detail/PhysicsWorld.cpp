@@ -203,19 +203,6 @@ void PhysicsWorld::PlaceFollowers(Rigidbody& rb) {
   }
 }
 
-void PhysicsWorld::RebuildMesh(Collider& c) {
-  ColliderState& cs = *c.state_;
-  if (cs.world != this) return;
-  Rigidbody* rb = cs.body;
-  Detach(c);
-  cs.desc = c.Shape();
-  cs.scale = c.transform().lossyScale();
-  cs.trigger = c.isTrigger;
-  cs.layer = c.gameObject().layer();
-  BuildShape(c);
-  Attach(c, rb && rb->state_->world == this ? rb : ResolveBody(c));
-}
-
 // ---- bodies ------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {

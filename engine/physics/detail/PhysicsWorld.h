@@ -17,12 +17,15 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeDesc.h"
+#include "engine/physics/detail/Contacts.h"
+#include "engine/physics/detail/StepArena.h"
 
 namespace engine {
 struct ProjectSettings;
@@ -113,32 +116,6 @@ class ById {
   std::vector<Entry> entries_;
 };
 
-// A pair of colliders as touching after a step, or an event about one.
-struct PairKey {
-  std::uint32_t a = 0, b = 0;  // a < b
-  auto operator<=>(const PairKey&) const = default;
-};
-
-struct ContactData {
-  Vec3 point, normalOnA;  // normal points from b towards a
-  float separation;
-};
-
-struct ContactEvent {
-  bool enter = true;
-  bool trigger = false;
-  Ref<Collider> a, b;
-  Ref<Rigidbody> bodyA, bodyB;
-  Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
-  std::vector<ContactData> contacts;
-};
-
-struct Touch {
-  Ref<Collider> a, b;
-  Ref<Rigidbody> bodyA, bodyB;
-  bool trigger = false;
-};
-
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(const ProjectSettings& project);
@@ -155,7 +132,6 @@ class PhysicsWorld {
   void AddBody(Rigidbody& rb);
   // destroying: the colliders it held are going too and are not handed on.
   void RemoveBody(Rigidbody& rb, bool destroying);
-  void RebuildMesh(Collider& c);
 
   void Step(float dt);
   // Pushes code-moved transforms and changed settings into Bullet; with a step length, also
@@ -214,15 +190,33 @@ class PhysicsWorld {
   void PlaceFollowers(Rigidbody& rb);
   void SyncBodySettings(Rigidbody& rb);
 
-  // Step phases.
-  void ApplyMoves(float dt, std::vector<const btCollisionObject*>& movedKinematic);
+  // Step phases, in order. Moves: the kinematic bodies about to move, the simulated bodies
+  // riding on them, the moves taken, the moved poses pushed into Bullet, the riders' poses.
+  void ApplyMoves(float dt);
+  static bool MovesKinematically(const Rigidbody& rb);
+  void CollectMovers();
+  bool BelowMovingKinematic(const Transform& t) const;
+  void FindRiders();
+  void TakeMoves(float dt);
+  void PushMovedPoses();
+  void SettleRiders();
   void CarryRiders(Rigidbody& platform, const btVector3& deltaLinear, const btVector3& deltaAngular);
-  void WakeTouchers(const std::vector<const btCollisionObject*>& movers);
+  // Syncing in: bodies and colliders changed by code since the last step, then a wake-up of
+  // whatever rests on something that moved.
+  void SyncBodies();
+  void SyncColliders();
+  void SyncCollider(Collider& c);
+  void WakeTouchers();
   void ApplyForcesAndDrag(float dt);
   // The kinematic body a simulated body rides on as its descendant, or null.
   static const Rigidbody* Carrier(const Rigidbody& rb);
   void WriteBack();
+  // Events: one walk over Bullet's manifolds for the touching points, then the pairs that
+  // stopped touching and those that started.
   void GatherEvents(std::vector<ContactEvent>& out);
+  void CollectTouchPoints();
+  void EmitExits(std::vector<ContactEvent>& out);
+  void EmitEnters(std::vector<ContactEvent>& out);
   void Deliver(const std::vector<ContactEvent>& events);
   void EndPairsOf(Collider& c);
   // Empties a delivered list, keeping the point lists of its events for the next ones.
@@ -233,6 +227,8 @@ class PhysicsWorld {
   static Vec3 VelocityOf(const Ref<Rigidbody>& rb);
   // Every body, parents before their children, in joining order otherwise.
   void BodiesByDepth(std::vector<Rigidbody*>& out) const;
+  // Records the body's pose as the one Bullet has, so the next sync does not push it again.
+  static void MarkSynced(BodyState& bs, const Transform& t);
 
   const ProjectSettings& project_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -249,21 +245,9 @@ class PhysicsWorld {
   std::uint64_t steps_ = 0;
   // The pairs touching after the last step, sorted by key.
   std::vector<std::pair<PairKey, Touch>> touching_;
-  std::vector<PairKey> touchingNow_;  // kept between steps for its capacity
   std::vector<ContactEvent> pendingExits_;  // from colliders taken out between steps
-  // Lists each step fills again, kept for their capacity: a step allocates nothing.
-  std::vector<ContactEvent> events_;
-  std::vector<Rigidbody*> depthOrder_;  // the bodies, parents first, as SyncIn found them
-  std::vector<Rigidbody*> riders_, moved_, written_;
-  std::vector<const GameObject*> movingKinematicObjects_;
-  bool depthsChanged_ = true;  // by the last SyncIn: depthOrder_ no longer sorted by depth
-  std::vector<const btCollisionObject*> movedKinematic_, wakeScratch_;
-  std::vector<Collider*> collidersScratch_;
-  // What a contact event needs, kept for its capacity: a common event allocates nothing.
-  std::vector<PairKey> entered_;
-  std::vector<std::vector<ContactData>> spareContacts_;  // the point lists of delivered events
-  std::vector<Ref<Behaviour>> receivers_;
-  Collision collision_;
+  StepArena arena_;
+  bool depthsChanged_ = true;  // by the last sync: arena_.depthOrder no longer sorted by depth
   struct Candidates {
     std::uint32_t mask = 0;
     std::uint64_t objectsVersion = 0, layerChanges = 0;

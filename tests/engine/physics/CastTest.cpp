@@ -220,3 +220,30 @@ TEST_F(CastTest, ALineCastFromInsideABoxIsNotBlockedByIt) {
   EXPECT_TRUE(engine::Physics::Linecast({0, 0, 0}, {5, 0.5f, 0}));
   EXPECT_TRUE(engine::Physics::Linecast({4.485f, 0, 0}, {10, 0, 0}));
 }
+
+// A collider moved by code reaches the world at the next step, or at once by SyncTransforms;
+// mesh data edited in place is taken in at the next step after Refresh.
+TEST_F(CastTest, SyncTransformsAndRefreshBringCodeChangesToCastsBeforeTheStep) {
+  engine::BoxCollider& wall = Wall("Wall", 5, 0);
+  Step();
+  wall.transform().SetPosition({-5, 0, 0});
+  EXPECT_TRUE(engine::Physics::Linecast({0, 0, 0}, {10, 0, 0}));
+  engine::Physics::SyncTransforms();
+  EXPECT_FALSE(engine::Physics::Linecast({0, 0, 0}, {10, 0, 0}));
+  EXPECT_TRUE(engine::Physics::Linecast({0, 0, 0}, {-10, 0, 0}));
+
+  auto& mesh = Object("Floor", {20, 0, 0}).AddComponent<engine::MeshCollider>();
+  mesh.SetTriangles({{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}}, {0, 1, 2, 0, 2, 3});
+  Step();
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({20, 3, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+  for (Vec3& v : mesh.vertices) v.y = 1;  // same count: only Refresh tells
+  Step();
+  ASSERT_TRUE(engine::Physics::Raycast({20, 3, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+  mesh.Refresh();
+  Step();
+  ASSERT_TRUE(engine::Physics::Raycast({20, 3, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+}

@@ -1,5 +1,6 @@
 // Transforms and bodies kept in step both ways: kinematic moves, teleports, parenting.
 
+#include <cmath>
 #include <cstring>
 
 #include "PhysicsFixture.h"
@@ -239,4 +240,27 @@ TEST(DeterminismTest, TwoRunsOfTheSameSceneAndInputAreBitIdenticalAfterAThousand
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(Vec3)), 0);
   // And the scene did move.
   EXPECT_GT(glm::length(first[1] - Vec3(-1.9f, 2, -1.1f)), 1);
+}
+
+// A turning platform (a spinner) is driven by MoveRotation: the turn is carried out at the
+// step, and a crate resting off its axis is swept round with the deck.
+TEST_F(PhysicsTest, AKinematicPlatformTurnedWithMoveRotationSweepsARestingCrateRound) {
+  engine::GameObject& platformObject = Object("Platform", {0, 1, 0});
+  engine::Rigidbody& platform = MakePlatform(platformObject);
+  engine::GameObject& crateObject = Object("Crate", {1.2f, 1.5f, 0});
+  engine::Rigidbody& crate = MakeCrate(crateObject);
+  Step(30);
+  // A quarter turn about +y over 1 s.
+  for (int i = 1; i <= 50; ++i) {
+    const engine::Quat q = glm::angleAxis(glm::radians(90.0f) * static_cast<float>(i) / 50, Vec3(0, 1, 0));
+    platform.MoveRotation(q);
+    Step();
+    EXPECT_NEAR(std::abs(glm::dot(platform.transform().rotation(), q)), 1, 1e-5f);
+  }
+  EXPECT_EQ(platform.transform().position(), Vec3(0, 1, 0));
+  const Vec3 c = crate.transform().position();
+  // Friction lets it lag a little behind the deck's quarter turn.
+  EXPECT_GT(std::atan2(std::abs(c.z), c.x), glm::radians(70.0f));
+  EXPECT_NEAR(std::hypot(c.x, c.z), 1.2f, 0.2f);
+  EXPECT_NEAR(c.y, 1.5f, 0.05f);
 }

@@ -1,0 +1,227 @@
+#include "engine/render/ScenePass.h"
+
+#include "engine/render/GL.h"
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/FrameUniforms.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SkyPass.h"
+
+namespace engine {
+namespace {
+
+// The world box of a local box under a model matrix.
+void WorldBox(const Mat4& m, const Bounds& local, Vec3& center, Vec3& extents) {
+  center = Vec3(m * Vec4(local.center, 1));
+  extents = Vec3(0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) extents[i] += std::abs(m[j][i]) * local.extents[j];
+}
+
+// The dissolve of a renderer whose materials include a dissolve overlay.
+Dissolve DissolveOf(const Renderer& r) {
+  Dissolve d;
+  const UniformIds& id = ID();
+  for (auto& m : r.sharedMaterials())
+    if (m && m->shader() && m->shader()->state().dissolveMask) {
+      d.on = true;
+      d.value = m->GetFloat(id.dissolveProp);
+      if (m->HasProperty(id.edgeColorProp)) d.edgeColor = m->GetVector(id.edgeColorProp);
+      if (m->HasProperty(id.edgeWidthProp)) d.edgeWidth = m->GetFloat(id.edgeWidthProp);
+      if (m->HasProperty(id.noiseProp)) d.scale = m->GetFloat(id.noiseProp);
+      break;
+    }
+  return d;
+}
+
+void ApplyMaterial(Shader& s, int variant, const Material& m, unsigned whiteTexture) {
+  int unit = 1;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  if (int loc = s.Location(ID().mainTex, variant); loc >= 0) glUniform1i(loc, 0);
+  for (auto& [id, value] : m.properties()) {
+    const int loc = s.Location(id, variant);
+    if (loc < 0) continue;
+    if (auto* f = std::get_if<float>(&value)) {
+      glUniform1f(loc, *f);
+    } else if (auto* v = std::get_if<Vec4>(&value)) {
+      glUniform4fv(loc, 1, glm::value_ptr(*v));
+    } else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&value)) {
+      if (!*t) continue;
+      // _MainTex on unit 0; other textures from unit 1 up, below the shadow map's.
+      const int u = id == ID().mainTex ? 0 : unit++;
+      if (u >= kShadowUnit) continue;
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+      glBindTexture(GL_TEXTURE_2D, (*t)->GLHandle());
+      glUniform1i(loc, u);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// What a lit or unlit draw leaves out of its shader for the same picture: the texture read of
+// a material without a texture (it reads white), the highlight at no gloss, the fog of a
+// scene without fog. Software rasterisers pay for every line of a shader, whatever it adds.
+int OmittedFeatures(const Material& m, const Vec4& fog) {
+  int v = 0;
+  if (!m.GetTexture(ID().mainTex)) v |= Shader::kNoTexture;  // white
+  if (m.GetFloat(ID().glossiness) == 0.0f) v |= Shader::kNoSpecular;
+  if (fog.w <= 0.0f) v |= Shader::kNoFog;
+  return v;
+}
+
+}  // namespace
+
+void ScenePass::Collect(World& world, const Camera& camera, int targetHeight) {
+  candidates_.clear();
+  const Vec3 camPos = camera.transform().position();
+  const Vec3 camForward = camera.transform().forward();
+  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+  const float pixelsPerUnit =
+      static_cast<float>(targetHeight) * 0.5f /
+      (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
+                           : std::tan(glm::radians(camera.effectiveFieldOfView()) * 0.5f));
+  int order = 0;
+  world.ForEachObjectOfType<Renderer>([&](Renderer& renderer) {
+    Renderer* r = &renderer;
+    if (!r->enabled() || camera.CullsLayer(r->gameObject().layer())) return;
+    auto mesh = r->DrawMesh();
+    if (!mesh || mesh->indices.empty()) return;
+    const Mat4 model = r->transform().localToWorldMatrix();
+    Vec3 center, extents;
+    WorldBox(model, mesh->bounds(), center, extents);
+    const Dissolve d = DissolveOf(*r);
+    const float dist = glm::dot(center - camPos, camForward);
+    Mesh* drawn = mesh.get();
+    Mesh* shadowMesh = mesh->coarse ? mesh->coarse.get() : mesh.get();
+    if (mesh->coarse) {
+      const float radius = glm::length(extents) * pixelsPerUnit /
+                           (camera.orthographic ? 1.0f : std::max(dist, std::max(camera.nearClipPlane, 1e-3f)));
+      while (drawn->coarse && radius < drawn->coarseBelowPixels) drawn = drawn->coarse.get();
+    }
+    const float opacity = std::clamp(r->opacity, 0.0f, 1.0f);
+    const bool faded = opacity < 1;
+    for (auto& m : r->sharedMaterials()) {
+      if (!m || !m->shader()) continue;
+      const int queue = faded ? std::max(m->RenderQueueValue(), static_cast<int>(RenderQueue::Transparent)) : m->RenderQueueValue();
+      candidates_.push_back({r, drawn, shadowMesh, m.get(), model, center, extents, queue, order++, dist, d,
+                             m->shader()->state().blend || faded, opacity});
+    }
+  });
+}
+
+void ScenePass::CullAndSort(const Mat4& viewProj) {
+  // A renderer's materials stay in order, so a later one draws over an earlier one.
+  const Frustum frustum(viewProj);
+  items_.clear();
+  for (const DrawItem& it : candidates_)
+    if (frustum.Sees(it.center, it.extents)) items_.push_back(it);
+  // The submission order breaks every tie, so this sort is as stable as a stable one, and it
+  // needs no buffer.
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.renderer != b.renderer && a.distance != b.distance)
+      return a.transparent ? a.distance > b.distance : a.distance < b.distance;
+    return a.order < b.order;
+  });
+}
+
+void ScenePass::Draw(const Camera& camera, const FrameData& f, const EnvironmentSettings& env, SkyPass& sky, ProgramStamps& stamps,
+                     unsigned whiteTexture, RenderStats& stats, std::vector<std::string>& problems) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  stamps.Clear();
+  DrawState state;
+  bool skyDrawn = camera.clearFlags != CameraClearFlags::Skybox;
+  for (const DrawItem& it : items_) {
+    if (!skyDrawn && it.queue >= static_cast<int>(RenderQueue::Transparent)) {
+      sky.Draw(camera, f.viewProj, env, stats);
+      skyDrawn = true;
+      state = {};
+    }
+    const Shader& s = *it.material->shader();
+    const bool shadowed = it.renderer->receiveShadows && f.shadowStrength > 0;
+    const int variant = (it.dissolve.on ? Shader::kDissolve : Shader::kPlain) |
+                        (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain) |
+                        (s.state().omitsUnused ? OmittedFeatures(*it.material, f.fog) : Shader::kPlain);
+    if (!Prepare(it, variant, f, stamps, state, problems)) continue;
+    Submit(it, variant, shadowed, f, whiteTexture, stats);
+  }
+  if (!skyDrawn) sky.Draw(camera, f.viewProj, env, stats);
+}
+
+bool ScenePass::Prepare(const DrawItem& it, int variant, const FrameData& f, ProgramStamps& stamps, DrawState& state,
+                        std::vector<std::string>& problems) {
+  Shader& s = *it.material->shader();
+  const ShaderState& st = s.state();
+  if (&s != state.current || variant != state.variant) {
+    bool ready = false;
+    try {
+      ready = stamps.UseFrame(s, variant, f);
+    } catch (const std::exception& e) {
+      problems.push_back(e.what());  // reported once; its draws are skipped
+    }
+    state.current = ready ? &s : nullptr;
+    state.variant = variant;
+    if (!ready) return false;
+  }
+  if (state.cull != st.cull) {
+    if (st.cull) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    state.cull = st.cull;
+  }
+  const bool faded = it.opacity < 1;
+  const int writesDepth = st.zWrite && !faded;
+  const int blends = st.blend || faded;
+  if (state.zWrite != writesDepth) {
+    glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
+    state.zWrite = writesDepth;
+  }
+  if (state.blend != blends) {
+    SetBlend(blends);
+    state.blend = blends;
+  }
+  return true;
+}
+
+void ScenePass::Submit(const DrawItem& it, int variant, bool shadowed, const FrameData& f, unsigned whiteTexture, RenderStats& stats) {
+  const int count = it.mesh->Bind();
+  if (!count) return;
+  Shader& s = *it.material->shader();
+  const UniformIds& id = ID();
+  SetMat4(s, id.model, it.model, variant);
+  SetMat4(s, id.normalMatrix, Mat4(glm::transpose(glm::inverse(glm::mat3(it.model)))), variant);
+  if (shadowed) SetFloat(s, id.shadowStrength, f.shadowStrength, variant);
+  if (it.dissolve.on) {
+    SetFloat(s, id.dissolve, it.dissolve.value, variant);
+    SetVec4(s, id.dissolveEdgeColor, it.dissolve.edgeColor, variant);
+    SetFloat(s, id.dissolveEdgeWidth, it.dissolve.edgeWidth, variant);
+    SetFloat(s, id.dissolveScale, it.dissolve.scale, variant);
+  }
+  ApplyMaterial(s, variant, *it.material, whiteTexture);
+  if (it.opacity < 1) {
+    Vec4 c = it.material->HasProperty(id.color) ? it.material->GetVector(id.color) : Vec4(1);
+    c.w *= it.opacity;
+    SetVec4(s, id.color, c, variant);
+  }
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+  if (flushEvery_ && stats.drawCalls % flushEvery_ == 0) glFlush();
+}
+
+}  // namespace engine
