@@ -5,18 +5,15 @@
 
 #include <cstdint>
 
-#include "engine/core/AnimationCurve.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Codec.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/core/Transform.h"
-#include "game/foundation/SoundController.h"
 #include "game/ingame/GameExit.h"
 #include "game/ingame/GameLose.h"
 #include "game/ingame/GameMain.h"
 #include "game/ingame/GamePause.h"
 #include "game/ingame/GameWin.h"
+#include "game/windows/WindowSet.h"
 
 namespace Player {
 class PlayerController;
@@ -24,7 +21,7 @@ class PlayerController;
 
 namespace GUI::Game {
 
-class GameGUISystem : public engine::Behaviour {
+class GameGUISystem : public WindowSet {
  public:
   enum class Window : std::int32_t { Main = 0, Pause = 1, Exit = 2, Win = 3, Lose = 4 };
 
@@ -43,10 +40,7 @@ class GameGUISystem : public engine::Behaviour {
   GameExit Exit;
   GameWin Win;
   GameLose Lose;
-  engine::Ref<Audio::SoundController> SoundController;
   Window CurrentActiveWindow = Window::Main;
-  engine::AnimationCurve PressAnimationCurve;
-  float PressAnimationDuration = 0.2f;
 
   void Awake() override;
   // The back key runs the back action of the current window, then plays its sound; not while
@@ -55,17 +49,7 @@ class GameGUISystem : public engine::Behaviour {
   void Update() override;
   void OnDestroy() override;
 
-  // Plays one entry of the GUI's sound list, cutting off what the GUI was playing.
-  void PlaySound(int index);
-  // Plays one entry over what the GUI is playing, so that the press click that follows a
-  // button's own sound does not cut it off.
-  void PlaySoundOver(int index);
-  // Pops a transform's local scale along the press curve, times `factor`, on real time.
-  void Pop(engine::Transform& target, float factor);
-
  private:
-  IReturnable& Current();
-  static bool SceneLoading();
   void PauseWhenAway();
 
   engine::Subscription _pointSubscription = 0;

@@ -16,8 +16,8 @@ void RegisterInGameTypes(engine::Registry& registry) {
       .Field("Win", &GameGUISystem::Win)
       .Field("Lose", &GameGUISystem::Lose)
       .Field("CurrentActiveWindow", &GameGUISystem::CurrentActiveWindow)
-      .Field("PressAnimationCurve", &GameGUISystem::PressAnimationCurve)
-      .Field("PressAnimationDuration", &GameGUISystem::PressAnimationDuration);
+      .Field("PressAnimationCurve", static_cast<engine::AnimationCurve GameGUISystem::*>(&GameGUISystem::PressAnimationCurve))
+      .Field("PressAnimationDuration", static_cast<float GameGUISystem::*>(&GameGUISystem::PressAnimationDuration));
   using GUI::Game::HudStats;
   registry.Register<HudStats>("HudStats")
       .Field("TextGems", &HudStats::TextGems)

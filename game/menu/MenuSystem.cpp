@@ -1,16 +1,11 @@
 #include "game/menu/MenuSystem.h"
 
-#include <string_view>
-
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/foundation/EasingFunction.h"
 #include "game/menu/ConfirmationDialog.h"
 #include "game/progress/SaveRecord.h"
-#include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
 
 namespace GUI::Menu {
@@ -23,34 +18,11 @@ void EnableCanvas(const GUIBase& window, bool enabled) {
   if (window.CanvasObj) window.CanvasObj->SetEnabled(enabled);
 }
 
-void ActivateCanvasObject(const GUIBase& window) {
-  if (window.CanvasObj) window.CanvasObj->gameObject().SetActive(true);
-}
-
 void FinishTween(Coroutine::CoroutineController::Ptr& tween) {
   if (tween) tween->Finish();
 }
 
 float StepFor(float duration) { return 1.0f / (duration > 0 ? duration : 1e-6f); }
-
-// Where a window comes in from when the main window opens it; its return leaves that way.
-engine::Vec2 EntrySide(MenuSystem::Window window) {
-  using Window = MenuSystem::Window;
-  switch (window) {
-    case Window::LevelSelect: return {0, 1};
-    case Window::Settings: return {-1, 0};
-    case Window::Shop: return {1, 0};
-    case Window::Info: return {0, -1};
-    default: return {0, 0};
-  }
-}
-
-// While the cover comes in and the scene loads, the windows take no back key; once the menu
-// runs, also under the cover sliding out, it acts as in play.
-bool SceneLoading() {
-  const auto* loading = System::LoadingSystem::Instance.Get();
-  return loading && loading->IsLoading();
-}
 
 }  // namespace
 
@@ -67,21 +39,27 @@ void MenuSystem::Awake() {
 
   const System::SaveData save = System::LoadOrRecreate();
 
-  const GUIBase* windows[] = {&Main, &LevelSelect, &Settings, &Shop, &Info};
-  for (const GUIBase* window : windows) ActivateCanvasObject(*window);
-  for (const GUIBase* window : {windows[1], windows[2], windows[3], windows[4]}) EnableCanvas(*window, false);
-  if (auto* loading = System::LoadingSystem::Instance.Get()) ActivateCanvasObject(loading->Loading);
-  EnableCanvas(Main, true);
-
-  Main.Initialize();
-  LevelSelect.Initialize();
-  Settings.Initialize();
-  Shop.Initialize();
-  Info.Initialize();
-
-  SoundController = gameObject().GetComponent<Audio::SoundController>();
+  // A window left by the back key goes back to the main window the way it came in.
+  const auto back = [this](IReturnable& window) {
+    return [this, &window] {
+      LastActiveWindow = CurrentActiveWindow;
+      if (window.OnReturn) window.OnReturn();
+    };
+  };
+  _windows = {
+      {&Main, [this] { if (Main.OnReturn) Main.OnReturn(); }, {0, 0}, SOUND_BACK},
+      {&LevelSelect, back(LevelSelect), {0, 1}, SOUND_BACK},
+      {&Settings, back(Settings), {-1, 0}, SOUND_BACK},
+      {&Shop, back(Shop), {1, 0}, SOUND_BACK},
+      {&Info, back(Info), {0, -1}, SOUND_BACK},
+      {nullptr, {}, {0, 0}, SOUND_BACK},  // the analytics consent: the back key only clicks
+      {nullptr, [] { if (auto* dialog = ConfirmationDialog::Instance.Get()) dialog->HideDialog(); }, {0, 0}, SOUND_BACK},
+  };
+  StartWindows();
   StartEntrance();
-  AddPressFeedback();
+  // The shop's item panels ("Shop…") neither pulse nor click; the click goes over what plays,
+  // so that the refusal or the purchase chime the same click started is not cut off.
+  AddPressFeedback(SOUND_PRESS, "Shop", true);
   System::ServiceContainer::AdCount = save.AdCount;
 }
 
@@ -105,40 +83,7 @@ void MenuSystem::StartEntrance() {
       });
 }
 
-// Every button below the controller, those the windows created included, pulses and clicks
-// after its own listener; the shop's item panels ("Shop…") do neither.
-void MenuSystem::AddPressFeedback() {
-  for (engine::Button* button : gameObject().GetComponentsInChildren<engine::Button>(true)) {
-    if (std::string_view(button->gameObject().name()).starts_with("Shop")) continue;
-    engine::Ref<engine::Button> pressed = button;
-    button->onClick.AddListener([this, pressed] {
-      if (!pressed) return;
-      PressAnimation(pressed->transform());
-      PlayPressSound();
-    });
-  }
-}
-
-void MenuSystem::Update() {
-  if (!engine::Input::backKeyDown() || SceneLoading()) return;
-  switch (CurrentActiveWindow) {
-    case Window::Main:
-      if (Main.OnReturn) Main.OnReturn();
-      break;
-    case Window::LevelSelect:
-    case Window::Settings:
-    case Window::Shop:
-    case Window::Info:
-      LastActiveWindow = CurrentActiveWindow;
-      if (IReturnable* window = ReturnableFor(CurrentActiveWindow); window && window->OnReturn) window->OnReturn();
-      break;
-    case Window::AnalyticsCollection: break;
-    case Window::ConfirmationDialog:
-      if (auto* dialog = ConfirmationDialog::Instance.Get()) dialog->HideDialog();
-      break;
-  }
-  PlaySound(SOUND_BACK);
-}
+void MenuSystem::Update() { RouteBack(static_cast<std::size_t>(CurrentActiveWindow)); }
 
 void MenuSystem::AnimateMovement(GUIBase& oldBase, const engine::Vec3& oldBaseTargetPos, GUIBase& newBase,
                                  const engine::Vec3& newBaseTargetPos) {
@@ -186,46 +131,14 @@ void MenuSystem::Navigate(GUIBase& from, GUIBase& to, const engine::Vec2& entryS
 }
 
 GUIBase& MenuSystem::WindowFor(Window window) {
-  switch (window) {
-    case Window::LevelSelect: return LevelSelect;
-    case Window::Settings: return Settings;
-    case Window::Shop: return Shop;
-    case Window::Info: return Info;
-    default: return Main;
-  }
+  const auto i = static_cast<std::size_t>(window);
+  GUIBase* record = i < _windows.size() ? _windows[i].Window : nullptr;
+  return record ? *record : Main;
 }
 
-IReturnable* MenuSystem::ReturnableFor(Window window) {
-  switch (window) {
-    case Window::Main: return &Main;
-    case Window::LevelSelect: return &LevelSelect;
-    case Window::Settings: return &Settings;
-    case Window::Shop: return &Shop;
-    case Window::Info: return &Info;
-    default: return nullptr;
-  }
-}
-
-void MenuSystem::PlaySound(int index) {
-  if (SoundController) SoundController->Play(SoundController->SoundAt(index));
-}
-
-// The click goes over what plays, so that the refusal or the purchase chime the same click
-// started is not cut off.
-void MenuSystem::PlayPressSound() {
-  if (SoundController) SoundController->PlayOver(SoundController->SoundAt(SOUND_PRESS));
-}
-
-void MenuSystem::PressAnimation(engine::Transform& target) {
-  const engine::Ref<engine::Transform> tr = &target;
-  CoroutineExtension::CreateCoroutine(
-      *this, StepFor(PressAnimationDuration),
-      [this, tr](float t) {
-        if (tr) tr->SetLocalScale(engine::Vec3(1) * PressAnimationCurve.Evaluate(t));
-      },
-      [tr] {
-        if (tr) tr->SetLocalScale(engine::Vec3(1));
-      });
+engine::Vec2 MenuSystem::EntrySide(Window window) const {
+  const auto i = static_cast<std::size_t>(window);
+  return i < _windows.size() ? _windows[i].EntrySide : engine::Vec2(0);
 }
 
 }  // namespace GUI::Menu

@@ -6,23 +6,21 @@
 
 #include <cstdint>
 
-#include "engine/core/AnimationCurve.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Codec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/foundation/CoroutineController.h"
-#include "game/foundation/SoundController.h"
 #include "game/menu/MenuInfo.h"
 #include "game/menu/MenuLevelSelect.h"
 #include "game/menu/MenuMain.h"
 #include "game/menu/MenuSettings.h"
 #include "game/menu/MenuShop.h"
+#include "game/windows/WindowSet.h"
 
 namespace GUI::Menu {
 
-class MenuSystem : public engine::Behaviour {
+class MenuSystem : public WindowSet {
  public:
   enum class Window : std::int32_t {
     Main = 0,
@@ -47,9 +45,6 @@ class MenuSystem : public engine::Behaviour {
   MenuSettings Settings;
   MenuShop Shop;
   MenuInfo Info;
-  engine::Ref<Audio::SoundController> SoundController;
-  engine::AnimationCurve PressAnimationCurve;
-  float PressAnimationDuration = 0.2f;
   Window CurrentActiveWindow = Window::Main;
   Window LastActiveWindow = Window::Main;
 
@@ -69,18 +64,14 @@ class MenuSystem : public engine::Behaviour {
   void Open(Window window);
   void ReturnToMain(Window window);
 
-  // Plays one sound of the list, cutting off the one before.
-  void PlaySound(int index);
   // Scales a transform along the press curve over PressAnimationDuration of real time.
-  void PressAnimation(engine::Transform& target);
+  void PressAnimation(engine::Transform& target) { Pop(target, 1.0f); }
 
  private:
   GUIBase& WindowFor(Window window);
-  IReturnable* ReturnableFor(Window window);
+  engine::Vec2 EntrySide(Window window) const;
   void Navigate(GUIBase& from, GUIBase& to, const engine::Vec2& entrySide, Window next);
   void StartEntrance();
-  void AddPressFeedback();
-  void PlayPressSound();
 
   Coroutine::CoroutineController::Ptr _coroutineOld;
   Coroutine::CoroutineController::Ptr _coroutineNew;

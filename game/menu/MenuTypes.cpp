@@ -17,8 +17,8 @@ void RegisterMenuTypes(engine::Registry& registry) {
       .Field("Settings", &MenuSystem::Settings)
       .Field("Shop", &MenuSystem::Shop)
       .Field("Info", &MenuSystem::Info)
-      .Field("PressAnimationCurve", &MenuSystem::PressAnimationCurve)
-      .Field("PressAnimationDuration", &MenuSystem::PressAnimationDuration)
+      .Field("PressAnimationCurve", static_cast<engine::AnimationCurve MenuSystem::*>(&MenuSystem::PressAnimationCurve))
+      .Field("PressAnimationDuration", static_cast<float MenuSystem::*>(&MenuSystem::PressAnimationDuration))
       .Field("CurrentActiveWindow", &MenuSystem::CurrentActiveWindow)
       .Field("LastActiveWindow", &MenuSystem::LastActiveWindow);
   registry.Register<ConfirmationDialog>("ConfirmationDialog")
