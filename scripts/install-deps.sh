@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game builds and runs with. Quick when nothing is missing.
+# Installs the Debian packages the game builds and runs with, or those named on the command line
+# (scripts/install-deps.sh chromium googletest). Quick when nothing is missing.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libstb-dev
   libfreetype-dev libvorbis-dev libogg-dev

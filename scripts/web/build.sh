@@ -6,18 +6,7 @@ cd "$(dirname "$0")/../.."
 prefix=$(scripts/web/build-deps.sh)
 # The assets are staged smaller for the page: Ogg sounds (oggenc) and cut-down fonts (fontTools);
 # the unit tests for node build against GoogleTest's source.
-missing=()
-for p in vorbis-tools python3-fonttools googletest; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh vorbis-tools python3-fonttools googletest
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs:/usr/lib/nodejs}"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DFERROLUNE_WEB_DEPS="$prefix" \
   ${CMAKE_FLAGS:-} > build-web.configure.log 2>&1 || { cat build-web.configure.log; exit 1; }

@@ -7,18 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # Chromium for the page, GoogleTest's source for the unit tests built with emscripten.
-missing=()
-for p in chromium googletest; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh chromium googletest
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 site="$PWD/build-web/site"
 if [ "${WEB_ONLY:-}" = levels ]; then
