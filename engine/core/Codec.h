@@ -246,6 +246,7 @@ struct Codec<Ref<T>> {
     const Registry* registry = c.registry;
     detail::DeferReference(j, c, [&v, registry](GameObject* go, const std::string& component,
                                                 const ReadContext::Location& at) {
+      (void)registry;  // only components are looked up by name
       if constexpr (std::is_same_v<T, GameObject>) {
         if (!component.empty()) at.Fail("a GameObject reference names no component");
         v = Ref<GameObject>(go);
