@@ -15,19 +15,17 @@
 
 namespace engine {
 
-OverlayPass::OverlayPass() : vao_(GLObject::Kind::VertexArray), vbo_(GLObject::Kind::Buffer) {
-  glBindVertexArray(vao_.get());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-  const GLsizei stride = 16 * sizeof(float);
-  const int sizes[] = {3, 3, 2, 4, 4};
-  std::size_t offset = 0;
-  for (GLuint i = 0; i < 5; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
-    offset += static_cast<std::size_t>(sizes[i]);
-  }
-  glBindVertexArray(0);
-}
+OverlayPass::OverlayPass()
+    : stream_([] {
+        const GLsizei stride = 16 * sizeof(float);
+        const int sizes[] = {3, 3, 2, 4, 4};
+        std::size_t offset = 0;
+        for (GLuint i = 0; i < 5; ++i) {
+          glEnableVertexAttribArray(i);
+          glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+          offset += static_cast<std::size_t>(sizes[i]);
+        }
+      }) {}
 
 void OverlayPass::Draw(const Overlay& overlay, int width, int height, unsigned whiteTexture, RenderStats& stats) {
   if (overlay.draws().empty()) return;
@@ -39,9 +37,7 @@ void OverlayPass::Draw(const Overlay& overlay, int width, int height, unsigned w
   SetBlend(true);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(vao_.get());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-  stats.bufferBinds += 2;
+  stream_.Bind(stats);
   BuildVertices(overlay, width, height);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
   DrawRuns(whiteTexture, stats);

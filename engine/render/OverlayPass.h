@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/GLObject.h"
+#include "engine/render/VertexStream.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ class OverlayPass {
   void BuildVertices(const Overlay& overlay, int width, int height);
   void DrawRuns(unsigned whiteTexture, RenderStats& stats);
 
-  GLObject vao_, vbo_;
+  VertexStream stream_;
   std::vector<float> vertices_;
   std::vector<const OverlayDraw*> shown_;  // the overlay draws that reach a pixel this frame
 };

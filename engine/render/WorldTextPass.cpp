@@ -55,12 +55,7 @@ const WorldText::Glyphs& GlyphsOf(WorldText& t, Font& font) {
 
 }  // namespace
 
-WorldTextPass::WorldTextPass() : vao_(GLObject::Kind::VertexArray), vbo_(GLObject::Kind::Buffer) {
-  glBindVertexArray(vao_.get());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-  gl::SetMeshVertexLayout();
-  glBindVertexArray(0);
-}
+WorldTextPass::WorldTextPass() : stream_([] { gl::SetMeshVertexLayout(); }) {}
 
 void WorldTextPass::Draw(World& world, const Camera& camera, const FrameData& f, ProgramStamps& stamps, RenderStats& stats,
                          std::vector<std::string>& problems) {
@@ -84,9 +79,7 @@ void WorldTextPass::Draw(World& world, const Camera& camera, const FrameData& f,
       glDisable(GL_CULL_FACE);
       glDepthMask(GL_FALSE);
       SetBlend(true);
-      glBindVertexArray(vao_.get());
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-      stats.bufferBinds += 2;
+      stream_.Bind(stats);
     }
     if (!shader) return;
     const auto& v = glyphs.vertices;

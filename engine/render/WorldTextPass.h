@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/GLObject.h"
+#include "engine/render/VertexStream.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ class WorldTextPass {
             std::vector<std::string>& problems);
 
  private:
-  GLObject vao_, vbo_;
+  VertexStream stream_;
 };
 
 }  // namespace engine
