@@ -66,10 +66,16 @@ bool PlayerController::ReadInput() {
   Input = {0, 0};
   // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
   if (outcomeStopsSteering() || steeringStopped()) return false;
-  if (_isMobileTouchNotNull && MobileTouchInstance)
-    Input += engine::Vec2(MobileTouchInstance->Left.Value, MobileTouchInstance->Right.Value);
-  Input += engine::Vec2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
+  Input = LiveSteering();
   return true;
+}
+
+engine::Vec2 PlayerController::LiveSteering() const {
+  engine::Vec2 steering(0, 0);
+  if (_isMobileTouchNotNull && MobileTouchInstance)
+    steering += engine::Vec2(MobileTouchInstance->Left.Value, MobileTouchInstance->Right.Value);
+  steering += engine::Vec2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
+  return steering;
 }
 
 void PlayerController::EaseDrag(float dt) {

@@ -83,6 +83,8 @@ class PlayerController : public engine::Behaviour {
   // Input of this frame from the joysticks and the axes; false (and no input) while the
   // ball takes none.
   bool ReadInput();
+  // What the player steers this frame: the touch sticks and the axes of keys and pad.
+  engine::Vec2 LiveSteering() const;
   void EaseDrag(float dt);
 
   float _currentDragVelocity = 0;
