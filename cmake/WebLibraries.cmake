@@ -30,6 +30,11 @@ target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 # WebGL 2 through emscripten's GLES 3 headers; no loader.
 target_link_options(PkgConfig::EPOXY INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1)
 
+# zlib (the replays): emscripten's own port.
+add_library(ZLIB::ZLIB INTERFACE IMPORTED)
+target_compile_options(ZLIB::ZLIB INTERFACE -sUSE_ZLIB=1)
+target_link_options(ZLIB::ZLIB INTERFACE -sUSE_ZLIB=1)
+
 # C++ exceptions carry content errors to their one line; wasm's own are the smallest.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

@@ -8,7 +8,7 @@ packages=("$@")
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libstb-dev
   libfreetype-dev libvorbis-dev libogg-dev
-  nlohmann-json3-dev nettle-dev libfmt-dev fonts-dejavu-core
+  nlohmann-json3-dev nettle-dev libfmt-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1
   clang libclang-rt-14-dev

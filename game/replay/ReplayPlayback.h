@@ -1,0 +1,72 @@
+#pragma once
+// Plays a replay back: once its level has loaded, every frame takes the recorded frame time and
+// time scale, the ball steers with the recorded steering, the random source skips the draws the
+// recording's windows made, and the ball's state is compared with each recorded checksum.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/EngineModule.h"
+#include "game/level/SteeringFeed.h"
+#include "game/replay/ReplayData.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Replays {
+
+class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed {
+ public:
+  static inline ReplayPlayback* Instance = nullptr;
+
+  // Loads nothing yet: Start asks for the replay's level.
+  ReplayPlayback(engine::Engine& engine, Replay replay);
+  ~ReplayPlayback() override;
+  ReplayPlayback(const ReplayPlayback&) = delete;
+  ReplayPlayback& operator=(const ReplayPlayback&) = delete;
+
+  // Why the replay cannot be played in this game (its version, its scene's hash, a level the
+  // build does not have), in one line; empty when it can.
+  static std::string Refusal(const Replay& replay, engine::Engine& engine);
+
+  // Loads the replay's level through the loading system; its attempt is played from there.
+  void Start();
+
+  void BeginFrame() override;
+  void EndFrame() override;
+  engine::Vec2 Steer(engine::Vec2 live) override;
+
+  const Replay& replay() const { return replay_; }
+  // Recorded frames played so far.
+  std::size_t frame() const { return next_; }
+  std::size_t frameCount() const { return replay_.frames.size(); }
+  bool playing() const { return playing_; }
+  bool finished() const { return next_ >= replay_.frames.size() && begun_; }
+  // The first recorded frame whose checksum differs, once one has.
+  std::optional<std::size_t> divergedAt() const { return divergedAt_; }
+  // "matched", "diverged at frame N", or "not finished" before the last frame.
+  std::string Verdict() const;
+
+  // Called by the loading system's level-loaded moment: the attempt begins.
+  void BeginAttempt();
+
+ private:
+  void Check();
+
+  engine::Engine& engine_;
+  Replay replay_;
+  bool playing_ = false;
+  bool begun_ = false;
+  std::size_t next_ = 0;      // the next recorded frame to play
+  std::size_t nextCheck_ = 0;  // the next checksum to compare
+  int reads_ = 0;             // steering reads in this frame
+  std::optional<std::size_t> divergedAt_;
+};
+
+// The ball's state folded into one number: position, rotation, velocities and the points.
+std::uint64_t BallChecksum();
+
+}  // namespace Replays
