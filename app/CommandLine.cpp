@@ -36,7 +36,9 @@ std::string UsageText() {
          "  --screenshot FILE      write a PNG of the last frame\n"
          "  --report FILE          write a JSON summary at exit\n"
          "  --no-render            with --headless: run every system but drawing, no GL context\n"
-         "Exit status: 0 done, 1 broken content or a fault, 2 a mistake on the command line (or in\n"
+         "  --replay FILE          play a recorded run (a .replay file); the report says whether it\n"
+         "                         matched the recording\n"
+         "Exit status: 0 done, 1 broken content, a refused replay or a fault, 2 a mistake on the command line (or in\n"
          "the input script), 3 the autopilot held 120 s at one waypoint or with no ball to steer.\n";
 }
 
@@ -97,6 +99,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       o.screenshot = value();
     } else if (a == "--report") {
       o.report = value();
+    } else if (a == "--replay") {
+      o.replay = value();
     } else {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }
@@ -106,6 +110,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   if (o.newcomer && !o.autopilot) throw UsageError("--newcomer needs --autopilot");
   if (o.attempts != 1 && !o.autopilot) throw UsageError("--attempts needs --autopilot");
   if (o.level && !o.scene.empty()) throw UsageError("--level and --scene cannot be combined");
+  if (!o.replay.empty()) {
+    if (o.level || !o.scene.empty()) throw UsageError("--replay plays the level it was recorded in: drop --level and --scene");
+    if (o.autopilot || !o.inputScript.empty()) throw UsageError("--replay steers with its own input: drop --autopilot and --input-script");
+  }
   return o;
 }
 

@@ -33,6 +33,8 @@ struct Options {
   int attempts = 1;
   std::filesystem::path screenshot;
   std::filesystem::path report;
+  // A recorded run to play back instead of the player's input.
+  std::filesystem::path replay;
 };
 
 class UsageError : public std::runtime_error {

@@ -18,6 +18,9 @@
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/SimpleEncryption.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayPlayback.h"
+#include "game/replay/ReplayRecorder.h"
 
 namespace app {
 
@@ -76,10 +79,19 @@ void CheckNamedPaths(const Options& options) {
   }
 }
 
+// The replay named on the command line, read and checked before anything starts.
+Replays::Replay ReadReplay(const fs::path& file) {
+  Replays::LoadResult loaded = Replays::Load(file);
+  if (!loaded) throw ReplayRefused("--replay " + file.string() + ": " + loaded.error);
+  return std::move(*loaded.replay);
+}
+
 }  // namespace
 
 GameRun::GameRun(const Options& options) : options_(options), session_(options.level) {
   CheckNamedPaths(options);
+  std::optional<Replays::Replay> replay;
+  if (!options.replay.empty()) replay = ReadReplay(options.replay);
   // A broken key setting would stop the first save; it is said now, without its value.
   System::SimpleEncryption::Key();
   const engine::EngineOptions eo = EngineOptionsFor(options);
@@ -98,6 +110,14 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
   Game::RegisterGameTypes(*engine_);
   System::SaveSystem::CheckBuildFits();
   if (options.autopilot) autopilot_ = &engine_->AddModule<Autopilot>(*engine_, AutopilotStyleFor(options));
+  if (replay) {
+    if (std::string refused = Replays::ReplayPlayback::Refusal(*replay, *engine_); !refused.empty())
+      throw ReplayRefused("--replay " + options.replay.string() + ": refused: " + refused);
+    session_ = GameSession(replay->header.buildIndex);
+    playback_ = &engine_->AddModule<Replays::ReplayPlayback>(*engine_, std::move(*replay));
+  } else {
+    engine_->AddModule<Replays::ReplayRecorder>(*engine_, eo.dataDir);
+  }
   engine_->scenes().LoadScene(0);
 }
 
@@ -134,6 +154,7 @@ bool GameRun::Frame() {
     }
   }
   session_.AfterFrame(*engine_);
+  if (playback_ && playback_->finished()) return false;
   if (options_.frames && engine_->clock().frameCount >= *options_.frames) return false;
   if (options_.autopilot && session_.secondsSinceOutcome(*engine_) >= kAutopilotLinger && !TryAgain()) return false;
   return !engine_->QuitRequested();
@@ -163,7 +184,10 @@ int GameRun::Finish() {
     return 1;
   }
   if (!options_.report.empty() &&
-      !WriteReport(options_.report, *engine_, stats_, [this](engine::OrderedJson& r) { session_.AddToReport(r); })) {
+      !WriteReport(options_.report, *engine_, stats_, [this](engine::OrderedJson& r) {
+        session_.AddToReport(r);
+        if (playback_) r["replay"] = playback_->Verdict();
+      })) {
     std::fprintf(stderr, "ferrolune: cannot write the report %s\n", options_.report.c_str());
     return 1;
   }

@@ -4,6 +4,7 @@
 // and at the end the screenshot and the report.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/AutopilotWatchdog.h"
@@ -16,13 +17,24 @@ namespace engine {
 class Engine;
 }
 
+namespace Replays {
+class ReplayPlayback;
+}
+
 namespace app {
 
 class Autopilot;
 
+// A replay file that cannot be read or played in this game; its one line names the file.
+class ReplayRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class GameRun {
  public:
   // Throws engine::ContentError for broken content, engine::WindowError when no window opens,
+  // ReplayRefused for a replay that cannot be played here,
   // UsageError for a level the build does not have or a named file or folder that is missing,
   // std::invalid_argument for a broken save key setting, std::runtime_error when the data folder
   // cannot be made.
@@ -54,6 +66,7 @@ class GameRun {
   std::string error_;
   int errorStatus_ = 1;  // 2 for a command-line error found while running, 3 for a held autopilot
   Autopilot* autopilot_ = nullptr;
+  Replays::ReplayPlayback* playback_ = nullptr;
   AutopilotWatchdog watchdog_;
   int restartedAfter_ = 0;  // the attempt whose loss already asked for a restart
 };

@@ -23,6 +23,7 @@
 #include "game/menu/MenuTypes.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
+#include "game/replay/ReplayMoments.h"
 
 namespace Game {
 
@@ -89,7 +90,9 @@ void RegisterGameTypes(engine::Engine& engine) {
   RegisterInGameTypes(r);
   RegisterScriptedLevelTypes(r);
   RegisterMenuTypes(r);
-  // The rooms above take part in the moments of the rooms below.
+  // The rooms above take part in the moments of the rooms below; the replays take the clocks
+  // before the game manager starts the attempt.
+  Replays::ConnectLoading();
   System::GameManager::ConnectLoading();
   ConnectLevelElements();
   ConnectInGameEvents();

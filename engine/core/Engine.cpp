@@ -62,11 +62,13 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return g_current; }
 
 float Engine::MeasureFrameTime() {
-  if (options_.fixedDeltaTime) return *options_.fixedDeltaTime;
+  std::optional<float> given;
+  std::swap(given, nextFrameTime_);
+  if (options_.fixedDeltaTime) return given.value_or(*options_.fixedDeltaTime);
   const double now = Clock::SteadyNow();
   const float dt = lastWallTime_ ? static_cast<float>(now - *lastWallTime_) : 1.0f / 60.0f;
   lastWallTime_ = now;
-  return dt;
+  return given.value_or(dt);
 }
 
 void Engine::RunFrame() { RunFrame(MeasureFrameTime()); }

@@ -85,6 +85,9 @@ class Engine {
   // the wall time since the previous frame.
   void RunFrame();
   void RunFrame(float unscaledDeltaTime);
+  // The next RunFrame() takes dt instead of the fixed or measured frame time, once (a replay
+  // plays its recorded frame times).
+  void SetNextFrameTime(float dt) { nextFrameTime_ = dt; }
 
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -112,6 +115,7 @@ class Engine {
   mutable std::vector<std::pair<const std::type_info*, EngineModule*>> foundModules_;
   bool tearingDown_ = false;  // modules going: look-ups are not remembered
   std::optional<double> lastWallTime_;
+  std::optional<float> nextFrameTime_;
   bool quitRequested_ = false;
   WindowState windowState_;
 };

@@ -50,6 +50,8 @@ class SceneManager {
 
   int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
   const std::string& PathOf(int buildIndex) const { return buildList_.at(static_cast<std::size_t>(buildIndex)); }
+  // The file a build entry is read from.
+  const std::filesystem::path& FileOf(int buildIndex) const { return files_.at(static_cast<std::size_t>(buildIndex)); }
   const SceneInfo& activeScene() const { return active_; }
 
   // Unloads the current scene and loads another at once. Throws ContentError for a broken

@@ -28,13 +28,13 @@ double Clock::SteadyNow() {
 
 double Time::realtimeSinceStartup() {
   Engine& e = Engine::Current();
-  if (e.options().headless || e.options().fixedDeltaTime) return e.clock().unscaledTime;
+  if (e.options().headless || e.options().fixedDeltaTime || e.clock().simulated) return e.clock().unscaledTime;
   return Clock::SteadyNow() - e.clock().startSteadySeconds;
 }
 
 DateTime Time::Now() {
   Engine& e = Engine::Current();
-  if (e.options().headless || e.options().fixedDeltaTime)
+  if (e.options().headless || e.options().fixedDeltaTime || e.clock().simulated)
     return {e.clock().startEpochSeconds + e.clock().unscaledTime};
   using namespace std::chrono;
   return {duration<double>(system_clock::now().time_since_epoch()).count()};

@@ -23,6 +23,9 @@ struct Clock {
   bool inFixedStep = false;
   double startEpochSeconds = 0;  // wall clock at start, for the date-time clock
   double startSteadySeconds = 0;  // monotonic clock at start, for the real running time
+  // The date-time clock and the running time follow the frames, as in headless runs, also in
+  // a window (a replay plays its recorded frame times).
+  bool simulated = false;
 
   // The monotonic wall clock, in seconds.
   static double SteadyNow();

@@ -118,8 +118,12 @@ void GameManager::ResetData() {
 
   const SaveData data = LoadOrRecreate();
   // The record read was repaired to a skin the folder holds; skin 0 covers one made in memory.
-  auto skin = Player::LoadSkin(static_cast<std::size_t>(std::max(data.CurrentActiveSkin, 0)));
-  if (!skin) skin = Player::LoadSkin(0);
+  Skin = std::max(data.CurrentActiveSkin, 0);
+  auto skin = Player::LoadSkin(static_cast<std::size_t>(Skin));
+  if (!skin) {
+    Skin = 0;
+    skin = Player::LoadSkin(0);
+  }
   if (!skin) throw engine::ContentError("resources/PlayerSkins", "", "", "the folder holds no .skin file");
 
   if (PlayerDeadMaterialCoroutine) PlayerDeadMaterialCoroutine->Stop();

@@ -62,6 +62,8 @@ class GameManager : public engine::Behaviour {
   engine::DateTime StartTime;
   engine::DateTime FinishTime;
   std::int32_t Points = 0;
+  // The skin the attempt's ball wears.
+  std::int32_t Skin = 0;
   // Whether the last win was written to the save; the win window says so when it was not.
   bool ProgressSaved = true;
   // The won run beat the level's saved best: more points, or as many in less time.

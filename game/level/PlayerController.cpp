@@ -18,6 +18,7 @@
 #include "game/level/CameraController.h"
 #include "game/level/CameraShake.h"
 #include "game/level/MobileTouch.h"
+#include "game/level/SteeringFeed.h"
 
 namespace Player {
 
@@ -66,7 +67,8 @@ bool PlayerController::ReadInput() {
   Input = {0, 0};
   // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
   if (outcomeStopsSteering() || steeringStopped()) return false;
-  Input = LiveSteering();
+  const engine::Vec2 live = LiveSteering();
+  Input = SteeringFeed::Current ? SteeringFeed::Current->Steer(live) : live;
   return true;
 }
 

@@ -1,0 +1,120 @@
+#include "game/replay/ReplayPlayback.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
+#include "game/level/GameManager.h"
+#include "game/level/PlayerController.h"
+#include "game/progress/LoadingSystem.h"
+#include "game/replay/ReplayFile.h"
+
+namespace Replays {
+
+ReplayPlayback::ReplayPlayback(engine::Engine& engine, Replay replay) : engine_(engine), replay_(std::move(replay)) {
+  Instance = this;
+  Player::SteeringFeed::Current = this;
+}
+
+ReplayPlayback::~ReplayPlayback() {
+  if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = nullptr;
+  if (Instance == this) Instance = nullptr;
+}
+
+std::string ReplayPlayback::Refusal(const Replay& replay, engine::Engine& engine) {
+  const ReplayHeader& h = replay.header;
+  if (h.gameVersion != FERROLUNE_VERSION)
+    return fmt::format("recorded by Ferrolune {}; this is {}", h.gameVersion, FERROLUNE_VERSION);
+  auto& scenes = engine.scenes();
+  if (h.buildIndex < 1 || h.buildIndex >= scenes.sceneCountInBuildSettings() || scenes.PathOf(h.buildIndex) != h.sceneName)
+    return fmt::format("its level {} is not in this build", h.sceneName);
+  try {
+    if (SceneHash(engine::ReadRegularFile(scenes.FileOf(h.buildIndex))) != h.sceneHash)
+      return fmt::format("the scene {} has changed since the run was recorded", h.sceneName);
+  } catch (const std::exception& e) {
+    return fmt::format("the scene {} cannot be read: {}", h.sceneName, e.what());
+  }
+  if (h.fixedDeltaTime != engine.clock().fixedDeltaTime)
+    return fmt::format("recorded with a physics step of {} s; this game steps {} s", h.fixedDeltaTime,
+                       engine.clock().fixedDeltaTime);
+  if (replay.frames.empty()) return "it holds no frames";
+  return {};
+}
+
+void ReplayPlayback::Start() {
+  if (System::LoadingSystem::Instance) System::LoadingSystem::Instance->LoadScene(replay_.header.buildIndex);
+}
+
+void ReplayPlayback::BeginAttempt() {
+  if (begun_ || System::LoadingSystem::CurrentScene != replay_.header.buildIndex) return;
+  const ReplayHeader& h = replay_.header;
+  engine::Clock& c = engine_.clock();
+  c.time = h.time;
+  c.unscaledTime = h.unscaledTime;
+  c.fixedAccumulator = h.fixedAccumulator;
+  c.simulated = true;
+  c.startEpochSeconds = h.dateSeconds - h.unscaledTime;
+  engine_.random().Seed(h.seed);
+  engine_.random().Skip(h.randomDraws);
+  begun_ = playing_ = true;
+  next_ = nextCheck_ = 0;
+  engine_.SetNextFrameTime(replay_.frames.front().unscaledDeltaTime);
+}
+
+void ReplayPlayback::BeginFrame() {
+  engine::Clock& c = engine_.clock();
+  if (!begun_) {
+    // While the level loads the game stands still: its objects start at the recorded clock.
+    const auto* loading = System::LoadingSystem::Instance.Get();
+    if (loading && loading->IsLoading() && System::LoadingSystem::CurrentScene == replay_.header.buildIndex) {
+      c.time = replay_.header.time;
+      c.fixedAccumulator = replay_.header.fixedAccumulator;
+    }
+    return;
+  }
+  if (!playing_) return;
+  const ReplayFrame& f = replay_.frames[next_];
+  c.timeScale = f.timeScale;
+  reads_ = 0;
+  // The draws the recording's windows and sounds made that this playback does not.
+  const std::uint64_t have = engine_.random().draws() - replay_.header.randomDraws;
+  if (have < f.randomDraws) engine_.random().Skip(f.randomDraws - have);
+}
+
+engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
+  if (!playing_) return engine::Vec2(0);
+  const ReplayFrame& f = replay_.frames[next_];
+  const int read = reads_++;
+  if (f.reads == 0) return engine::Vec2(0);
+  return f.steering[std::min(read, f.reads - 1)];
+}
+
+void ReplayPlayback::EndFrame() {
+  if (!playing_) return;
+  Check();
+  ++next_;
+  if (next_ >= replay_.frames.size()) {
+    playing_ = false;
+    return;
+  }
+  engine_.SetNextFrameTime(replay_.frames[next_].unscaledDeltaTime);
+}
+
+void ReplayPlayback::Check() {
+  const auto& checks = replay_.checks;
+  while (nextCheck_ < checks.size() && checks[nextCheck_].frame < next_) ++nextCheck_;
+  if (nextCheck_ >= checks.size() || checks[nextCheck_].frame != next_) return;
+  if (!divergedAt_ && BallChecksum() != checks[nextCheck_].checksum) divergedAt_ = next_;
+  ++nextCheck_;
+}
+
+std::string ReplayPlayback::Verdict() const {
+  if (divergedAt_) return "diverged at frame " + std::to_string(*divergedAt_);
+  if (!finished()) return "not finished at frame " + std::to_string(next_);
+  return "matched";
+}
+
+}  // namespace Replays
