@@ -29,6 +29,9 @@ struct ReplayHeader {
   double unscaledTime = 0;      // unscaled seconds
   double fixedAccumulator = 0;  // scaled time not yet taken by a physics step
   double dateSeconds = 0;       // the date-time clock
+  std::int64_t frameCount = 0;  // rendered frames (some elements act every n-th frame)
+  // The unscaled time of the frame the attempt began in: what is left of that frame runs on it.
+  float startFrameTime = 0;
 
   // The settings that change the simulation.
   float fixedDeltaTime = 0.02f;  // the physics step

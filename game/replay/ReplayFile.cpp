@@ -85,18 +85,25 @@ class Reader {
   }
   // Steering as the live input is: finite, within a stick and an axis; NaN reads as none.
   engine::Vec2 Steering() {
-    engine::Vec2 v(Get<float>(), Get<float>());
+    engine::Vec2 v;
+    v.x = Get<float>();
+    v.y = Get<float>();
     for (int i = 0; i < 2; ++i) v[i] = std::isnan(v[i]) ? 0.0f : std::clamp(v[i], -kMaxSteering, kMaxSteering);
     return v;
   }
   engine::Vec3 Vec3() {
-    engine::Vec3 v(Get<float>(), Get<float>(), Get<float>());
+    engine::Vec3 v;
+    for (int i = 0; i < 3; ++i) v[i] = Get<float>();
     for (int i = 0; i < 3; ++i)
       if (!std::isfinite(v[i])) v[i] = 0;
     return v;
   }
   engine::Quat Quat() {
-    engine::Quat q(Get<float>(), Get<float>(), Get<float>(), Get<float>());
+    engine::Quat q;
+    q.w = Get<float>();
+    q.x = Get<float>();
+    q.y = Get<float>();
+    q.z = Get<float>();
     // A rotation as it was recorded; one far from unit length is made unit, a broken one none.
     const float length = glm::length(q);
     if (!std::isfinite(length) || length < 1e-6f) return engine::Quat(1, 0, 0, 0);
@@ -122,6 +129,8 @@ std::string Fields(const Replay& r) {
   w.Put(h.unscaledTime);
   w.Put(h.fixedAccumulator);
   w.Put(h.dateSeconds);
+  w.Put(h.frameCount);
+  w.Put(h.startFrameTime);
   w.Put(h.fixedDeltaTime);
   w.Put(h.skin);
   w.Put(static_cast<std::uint8_t>(h.result));
@@ -158,6 +167,10 @@ Replay ReadFields(Reader& in) {
   h.unscaledTime = in.FiniteDouble("the start time");
   h.fixedAccumulator = in.FiniteDouble("the step remainder");
   h.dateSeconds = in.FiniteDouble("the start date");
+  h.frameCount = in.Get<std::int64_t>();
+  if (h.frameCount < 0) throw Refused{"a negative frame count"};
+  h.startFrameTime = in.Finite("the first frame time");
+  if (h.startFrameTime < 0 || h.startFrameTime > 1.0f / 3.0f + 1e-6f) throw Refused{"the first frame time is out of range"};
   h.fixedDeltaTime = in.Finite("the physics step");
   if (!(h.fixedDeltaTime >= 0.001f && h.fixedDeltaTime <= 1.0f)) throw Refused{"the physics step is out of range"};
   if (h.fixedAccumulator < 0 || h.fixedAccumulator > 1) throw Refused{"the step remainder is out of range"};

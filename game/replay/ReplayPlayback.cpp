@@ -55,6 +55,8 @@ void ReplayPlayback::BeginAttempt() {
   c.time = h.time;
   c.unscaledTime = h.unscaledTime;
   c.fixedAccumulator = h.fixedAccumulator;
+  c.frameCount = h.frameCount;
+  c.unscaledDeltaTime = h.startFrameTime;
   c.simulated = true;
   c.startEpochSeconds = h.dateSeconds - h.unscaledTime;
   engine_.random().Seed(h.seed);
@@ -79,13 +81,14 @@ void ReplayPlayback::BeginFrame() {
   const ReplayFrame& f = replay_.frames[next_];
   c.timeScale = f.timeScale;
   reads_ = 0;
+  frameOpen_ = true;
   // The draws the recording's windows and sounds made that this playback does not.
   const std::uint64_t have = engine_.random().draws() - replay_.header.randomDraws;
   if (have < f.randomDraws) engine_.random().Skip(f.randomDraws - have);
 }
 
 engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
-  if (!playing_) return engine::Vec2(0);
+  if (!frameOpen_) return engine::Vec2(0);
   const ReplayFrame& f = replay_.frames[next_];
   const int read = reads_++;
   if (f.reads == 0) return engine::Vec2(0);
@@ -93,7 +96,8 @@ engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
 }
 
 void ReplayPlayback::EndFrame() {
-  if (!playing_) return;
+  if (!frameOpen_) return;
+  frameOpen_ = false;
   Check();
   ++next_;
   if (next_ >= replay_.frames.size()) {

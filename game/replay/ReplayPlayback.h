@@ -60,6 +60,7 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   Replay replay_;
   bool playing_ = false;
   bool begun_ = false;
+  bool frameOpen_ = false;  // a recorded frame is being played
   std::size_t next_ = 0;      // the next recorded frame to play
   std::size_t nextCheck_ = 0;  // the next checksum to compare
   int reads_ = 0;             // steering reads in this frame

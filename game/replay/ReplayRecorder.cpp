@@ -61,6 +61,8 @@ void ReplayRecorder::BeginAttempt() {
   h.unscaledTime = c.unscaledTime;
   h.fixedAccumulator = c.fixedAccumulator;
   h.dateSeconds = engine::Time::Now().seconds;
+  h.frameCount = c.frameCount;
+  h.startFrameTime = c.unscaledDeltaTime;
   h.fixedDeltaTime = c.fixedDeltaTime;
   drawsAtStart_ = h.randomDraws;
   run_.frames.reserve(kReservedFrames);
