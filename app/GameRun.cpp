@@ -121,7 +121,16 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
   engine_->scenes().LoadScene(0);
 }
 
-GameRun::~GameRun() = default;
+GameRun::~GameRun() {
+  // Quitting ends the attempt being recorded, while its ball and points are still there.
+  if (auto* recorder = engine_ ? engine_->FindModule<Replays::ReplayRecorder>() : nullptr) {
+    try {
+      recorder->EndAttempt();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ferrolune: the last run's replay was not kept: %s\n", e.what());
+    }
+  }
+}
 
 bool GameRun::Frame() {
   if (!error_.empty() || engine_->QuitRequested()) return false;

@@ -24,12 +24,8 @@ ReplayRecorder::ReplayRecorder(engine::Engine& engine, std::filesystem::path dat
 }
 
 ReplayRecorder::~ReplayRecorder() {
-  // Quitting ends the attempt too; nothing may escape a destructor.
-  try {
-    if (recording_) EndAttempt();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "ferrolune: the last run's replay was not kept: %s\n", e.what());
-  }
+  // An attempt still being recorded is dropped: its ball and points are gone by now (the
+  // owner of the run ends it before, on quitting).
   if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = nullptr;
   if (Instance == this) Instance = nullptr;
 }

@@ -49,7 +49,8 @@ class ReplayRecorder : public engine::EngineModule, public Player::SteeringFeed 
 
   // Starts recording an attempt; the level has loaded, its first frame is the next one.
   void BeginAttempt();
-  // Ends the attempt being recorded with the outcome it has and keeps it.
+  // Ends the attempt being recorded with the outcome it has and keeps it; nothing when none is
+  // being recorded. The run's owner calls it on quitting, before the level is torn down.
   void EndAttempt();
 
  private:
