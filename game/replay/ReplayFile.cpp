@@ -301,6 +301,8 @@ LoadResult Decode(std::string_view bytes) {
     const std::size_t size = head.Get<std::uint32_t>();
     const auto crc = head.Get<std::uint32_t>();
     if (size > kMaxInflatedBytes) throw Refused{"its data would take more than 256 MB"};
+    // zlib packs at most about 1032 bytes into one: a larger size is a lie, not worth making room for.
+    if (size > (bytes.size() - kOuterBytes) * 1032 + 64) throw Refused{"its data would be larger than it can hold"};
     const std::string fields = Inflate(bytes.substr(kOuterBytes), size);
     if (Crc(fields) != crc) throw Refused{"damaged (its checksum does not match)"};
     Reader in(fields);
