@@ -26,6 +26,9 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "game/level/PlayerController.h"
+#include "game/level/SteeringFeed.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayRecorder.h"
 #include "integration/HeadlessRunOptions.h"
 
 extern char** environ;
@@ -259,6 +262,69 @@ void Progress(fmt::format_string<Args...> format, Args&&... args) {
   std::fputc('\n', stderr);
 }
 
+// The recorder's hooks timed on their own, frame after frame of a level in play, as many times
+// over as it takes to time them well; the frame they are part of timed beside them.
+RecordingFigures MeasureRecording(const Setup& s) {
+  constexpr int kLevel = 9;
+  constexpr int kFrames = 600;
+  RecordingFigures r;
+  app::Options o = runtest::HeadlessRunOptions(FreshData(s, "recording"));
+  o.level = kLevel;
+  o.autopilot = true;
+  app::GameRun run(o);
+  if (!UntilBall(run)) throw std::runtime_error("level 9 ended before the ball was in play");
+  auto* recorder = run.engine().FindModule<Replays::ReplayRecorder>();
+  if (!recorder || !recorder->recording()) throw std::runtime_error("level 9 is not being recorded");
+  for (int i = 0; i < kWarmUp && run.Frame(); ++i) {
+  }
+  double hooksSeconds = 0, frameSeconds = 0;
+  std::uint64_t allocations = 0;
+  int frames = 0;
+  for (; frames < kFrames && recorder->recording(); ++frames) {
+    ThrowIfStopped();
+    const auto frameStart = Clock::now();
+    if (!run.Frame()) break;
+    frameSeconds += Seconds(frameStart);
+    // The same work again, a hundred times, on the frame just played: each adds a frame to
+    // the recording (dropped below), as the frame's own hooks did.
+    const auto before = bench::Allocations();
+    const auto hooksStart = Clock::now();
+    for (int k = 0; k < 100; ++k) {
+      recorder->BeginFrame();
+      recorder->Steer(engine::Vec2(0.5f, 1));
+      recorder->Steer(engine::Vec2(0.5f, 1));
+      recorder->EndFrame();
+    }
+    hooksSeconds += Seconds(hooksStart) / 100;
+    allocations += bench::Allocations() - before;
+  }
+  if (frames == 0) throw std::runtime_error("level 9's attempt ended at once");
+  r.microsecondsPerFrame = hooksSeconds / frames * 1e6;
+  r.frameMs = frameSeconds / frames * 1e3;
+  r.allocationsPerFrame = static_cast<double>(allocations) / (frames * 100.0);
+  // The file of an attempt played through on its own (the one above holds the extra frames).
+  app::Options whole = runtest::HeadlessRunOptions(FreshData(s, "recording-file"));
+  whole.level = kLevel;
+  whole.autopilot = true;
+  {
+    app::GameRun played(whole);
+    while (played.Frame()) {
+    }
+  }
+  const auto recent = Replays::ReplayStore(whole.dataDir).Recent();
+  if (recent.empty()) throw std::runtime_error("level 9's run was not kept");
+  Replays::LoadResult kept = Replays::Load(recent.front());
+  if (!kept) throw std::runtime_error("level 9's replay: " + kept.error);
+  double seconds = 0;
+  for (const auto& f : kept.replay->frames) seconds += f.unscaledDeltaTime;
+  const auto keepStart = Clock::now();
+  const std::string bytes = Replays::Encode(*kept.replay);
+  Replays::Save(whole.dataDir / "keep.replay", *kept.replay);
+  r.keepMs = Seconds(keepStart) * 1e3;
+  r.bytesPerMinute = seconds > 0 ? static_cast<double>(bytes.size()) / seconds * 60 : 0;
+  return r;
+}
+
 }  // namespace
 
 Figures MeasureAll(const Setup& s) {
@@ -274,6 +340,9 @@ Figures MeasureAll(const Setup& s) {
     for (int level = 1; level <= levels; ++level) chosen.push_back(level);
   for (const int level : chosen)
     if (level < 1 || level > levels) throw std::runtime_error("no level " + std::to_string(level) + " in the build");
+  f.recording = MeasureRecording(s);
+  Progress("recording {:.2f} us per frame of {:.3f} ms, {:.0f} bytes per minute", f.recording.microsecondsPerFrame,
+           f.recording.frameMs, f.recording.bytesPerMinute);
   if (s.simulationOnly) {
     for (const int level : chosen) {
       LevelFigures l;

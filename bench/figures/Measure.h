@@ -42,9 +42,20 @@ struct LevelFigures {
   double peakMiB = 0;                // a whole autopilot run in a process of its own, Low, 800 x 600
 };
 
+// What recording every attempt costs, on an autopilot run of Level 9 (its enemies, platform,
+// doors and crates make the busiest frames) with nothing drawn.
+struct RecordingFigures {
+  double microsecondsPerFrame = 0;  // the recorder's work in one frame: its hooks and the ball's steering
+  double frameMs = 0;               // a whole frame of the same run, for the share
+  double bytesPerMinute = 0;        // the replay file per minute of play
+  double keepMs = 0;                // packing and writing the file when the attempt ends
+  double allocationsPerFrame = 0;   // the recorder's own, in steady play
+};
+
 struct Figures {
   std::string renderer;  // GL_RENDERER of the drawing runs
   double launchToFirstFrameSeconds = 0;
+  RecordingFigures recording;
   std::vector<LevelFigures> levels;
 };
 

@@ -26,6 +26,13 @@ engine::OrderedJson ToJson(const figures::Figures& f, const figures::Setup& s) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   j["LP_NUM_THREADS"] = threads ? threads : "";
   j["launchToFirstFrame_s"] = f.launchToFirstFrameSeconds;
+  const figures::RecordingFigures& rec = f.recording;
+  j["recording"] = {{"us_per_frame", rec.microsecondsPerFrame},
+                    {"frame_ms", rec.frameMs},
+                    {"share_of_frame_percent", rec.frameMs > 0 ? rec.microsecondsPerFrame / 10 / rec.frameMs : 0},
+                    {"bytes_per_minute", rec.bytesPerMinute},
+                    {"keep_ms", rec.keepMs},
+                    {"allocationsPerFrame", rec.allocationsPerFrame}};
   j["levels"] = engine::OrderedJson::array();
   for (const auto& l : f.levels) {
     engine::OrderedJson e;
@@ -67,6 +74,12 @@ void PrintTable(const figures::Figures& f, const figures::Setup& s) {
   auto row = [](const std::string& level, const std::string& what, const std::string& value, const std::string& p95 = "",
                 const std::string& allocs = "") { fmt::print("{:<8} {:<34} {:>12} {:>12} {:>10}\n", level, what, value, p95, allocs); };
   if (f.launchToFirstFrameSeconds > 0) row("all", "launch to first frame", fmt::format("{:.3f} s", f.launchToFirstFrameSeconds));
+  const figures::RecordingFigures& rec = f.recording;
+  row("9", "recording per frame (no drawing)", fmt::format("{:.2f} us", rec.microsecondsPerFrame), "",
+      fmt::format("{:.1f}", rec.allocationsPerFrame));
+  row("9", "  share of the frame", fmt::format("{:.3f} %", rec.frameMs > 0 ? rec.microsecondsPerFrame / 10 / rec.frameMs : 0));
+  row("9", "replay size per minute of play", fmt::format("{:.1f} KB", rec.bytesPerMinute / 1024));
+  row("9", "replay kept at the attempt's end", fmt::format("{:.2f} ms", rec.keepMs));
   for (const auto& l : f.levels) {
     const std::string n = std::to_string(l.level);
     row(n, "simulation (no drawing)", fmt::format("{:.0f}x", l.simulationSpeed), "", fmt::format("{:.1f}", l.allocationsNoRender));
