@@ -95,6 +95,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
 
   world_.RunPendingStarts();
   world_.Update();
+  for (auto& m : modules_) m->AfterUpdate();
   world_.RunScheduler(c.time, c.unscaledTime);
   world_.LateUpdate();
   for (auto& m : modules_) m->Render();

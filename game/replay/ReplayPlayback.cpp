@@ -87,6 +87,10 @@ void ReplayPlayback::BeginFrame() {
   if (have < f.randomDraws) engine_.random().Skip(f.randomDraws - have);
 }
 
+void ReplayPlayback::AfterUpdate() {
+  if (frameOpen_) engine_.clock().timeScale = replay_.frames[next_].updateTimeScale;
+}
+
 engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
   if (!frameOpen_) return engine::Vec2(0);
   const ReplayFrame& f = replay_.frames[next_];

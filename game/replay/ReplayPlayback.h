@@ -36,6 +36,7 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   void Start();
 
   void BeginFrame() override;
+  void AfterUpdate() override;
   void EndFrame() override;
   engine::Vec2 Steer(engine::Vec2 live) override;
 

@@ -83,6 +83,10 @@ void ReplayRecorder::BeginFrame() {
   frameOpen_ = true;
 }
 
+void ReplayRecorder::AfterUpdate() {
+  if (frameOpen_ && recording_) run_.frames.back().updateTimeScale = engine_.clock().timeScale;
+}
+
 engine::Vec2 ReplayRecorder::Steer(engine::Vec2 live) {
   if (frameOpen_ && !run_.frames.empty()) {
     ReplayFrame& f = run_.frames.back();
