@@ -115,7 +115,7 @@ void ReplayPlayback::Check() {
   const auto& checks = replay_.checks;
   while (nextCheck_ < checks.size() && checks[nextCheck_].frame < next_) ++nextCheck_;
   if (nextCheck_ >= checks.size() || checks[nextCheck_].frame != next_) return;
-  if (!divergedAt_ && BallChecksum() != checks[nextCheck_].checksum) divergedAt_ = next_;
+  if (!divergedAt_ && StateChecksum() != checks[nextCheck_].checksum) divergedAt_ = next_;
   ++nextCheck_;
 }
 

@@ -70,5 +70,8 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
 
 // The ball's state folded into one number: position, rotation, velocities and the points.
 std::uint64_t BallChecksum();
+// The ball's state and every active body's (position, rotation, velocities), in one number:
+// what a replay's checks compare, so that an enemy or a crate off its recorded course shows.
+std::uint64_t StateChecksum();
 
 }  // namespace Replays

@@ -39,7 +39,7 @@ TEST_P(ReplayFixtureTest, PlaysBackToMatchedWithTheRecordedOutcome) {
   EXPECT_EQ(report["result"], "won");
   EXPECT_EQ(report["points"], recorded.points);
   EXPECT_DOUBLE_EQ(report["levelTime"].get<double>(), recorded.levelTime);
-  EXPECT_EQ(Replays::BallChecksum(), loaded.replay->finalChecksum());
+  EXPECT_EQ(Replays::StateChecksum(), loaded.replay->finalChecksum());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayFixtureTest, ::testing::Values("level1.replay", "level9.replay", "level11.replay"),
@@ -65,11 +65,15 @@ class ReplayRecordingTest : public GameRunTest {
   }
 };
 
-// The frame time of a window, varying frame by frame (1/90 to 1/24 s), the first frames of the
-// level included: the playback steps the recorded times on a fixed-step run and matches.
-TEST_F(ReplayRecordingTest, ARunWithAVaryingFrameTimePlaysBack) {
+class VaryingFrameTimeTest : public ReplayRecordingTest, public ::testing::WithParamInterface<int> {};
+
+// The frame time of a window, varying frame by frame (1/90 to 1/24 s), the loading frames
+// included: the playback steps the recorded times on a fixed-step run and matches. Level 3's
+// platforms move from the frame the level is loaded; Level 11's rain drops every few frames of
+// the frame count, which the load reached after another number of frames than the playback's.
+TEST_P(VaryingFrameTimeTest, ARunWithAVaryingFrameTimePlaysBack) {
   app::Options o = Options();
-  o.level = 3;  // its platforms move from the frame the level is loaded
+  o.level = GetParam();
   o.autopilot = true;
   o.report = (data / "recorded.json").string();
   Start(o);
@@ -88,13 +92,21 @@ TEST_F(ReplayRecordingTest, ARunWithAVaryingFrameTimePlaysBack) {
   EXPECT_EQ(played["levelTime"], recorded["levelTime"]);
 }
 
-// A pause and a click on Resume in a level of enemies: the click's sound draws from the random
-// source the enemies draw from, the playback (which clicks nothing) skips those draws.
-TEST_F(ReplayRecordingTest, APauseAndAClickInTheRunPlayBack) {
+INSTANTIATE_TEST_SUITE_P(Levels, VaryingFrameTimeTest, ::testing::Values(3, 11),
+                         [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+
+class PauseTest : public ReplayRecordingTest, public ::testing::WithParamInterface<int> {};
+
+// A pause by key and a click on Resume: the window's sounds draw from the random source the
+// enemies draw from (Level 7: seven enemies chasing with a force it draws), and the key stops
+// the time in the middle of its frame, before the routines that move Level 9's platform. The
+// playback clicks nothing: it skips the draws and takes the recorded time scales.
+TEST_P(PauseTest, APauseAndAClickInTheRunPlayBack) {
   app::Options o = Options();
-  o.level = 9;
+  o.level = GetParam();
   o.autopilot = true;
-  o.inputScript = Script(R"([{"at": 8.0, "key": "Escape"}, {"at": 9.5, "press": "ButtonResume"}])");
+  o.inputScript = Script(GetParam() == 7 ? R"([{"at": 5.0, "key": "Escape"}, {"at": 6.0, "press": "ButtonResume"}])"
+                                         : R"([{"at": 8.0, "key": "Escape"}, {"at": 9.5, "press": "ButtonResume"}])");
   o.report = (data / "recorded.json").string();
   Start(o);
   ASSERT_EQ(Play(), 0) << run->error();
@@ -105,6 +117,9 @@ TEST_F(ReplayRecordingTest, APauseAndAClickInTheRunPlayBack) {
   EXPECT_EQ(played["points"], recorded["points"]);
   EXPECT_EQ(played["levelTime"], recorded["levelTime"]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, PauseTest, ::testing::Values(7, 9),
+                         [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
 
 // Two attempts, the first lost, the second restarted from the pause window: each is a replay
 // of its own, and each plays back to its recorded outcome.
