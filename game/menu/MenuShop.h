@@ -70,8 +70,8 @@ class MenuShop : public GUIBase, public IReturnable {
 
   // Creates every item panel; their previews wait for RenderPreviews.
   void CreateShopItems();
-  // Renders the ball in each skin into its panel, once: called when the shop opens, so that
-  // starting the game draws no preview nobody has asked to see yet.
+  // Renders the ball in each skin into its panel, once: on the menu's second frame (after the
+  // first is shown), or when the shop opens if that comes first.
   void RenderPreviews();
   engine::GameObject& InitializeRenderCamera();
   engine::GameObject& CreateLight(const engine::Vec3& rot, float intensity, const engine::Color& color);

@@ -1,6 +1,8 @@
 #include "game/menu/MenuSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/foundation/EasingFunction.h"
@@ -83,7 +85,20 @@ void MenuSystem::StartEntrance() {
       });
 }
 
-void MenuSystem::Update() { RouteBack(static_cast<std::size_t>(CurrentActiveWindow)); }
+void MenuSystem::Update() {
+  RouteBack(static_cast<std::size_t>(CurrentActiveWindow));
+  MakeShopPreviews();
+}
+
+// The shop's pictures are made on the menu's second frame, after its first is shown: the menu
+// holds from its start the memory its shop needs, rather than growing by it whenever the shop
+// is first opened. Nothing is made where nothing is drawn; opening the shop makes them then.
+void MenuSystem::MakeShopPreviews() {
+  if (_framesShown > 1 || ++_framesShown < 2) return;
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  const engine::RenderModule* render = engine ? engine->FindModule<engine::RenderModule>() : nullptr;
+  if (render && !render->IsNull()) Shop.RenderPreviews();
+}
 
 void MenuSystem::AnimateMovement(GUIBase& oldBase, const engine::Vec3& oldBaseTargetPos, GUIBase& newBase,
                                  const engine::Vec3& newBaseTargetPos) {
