@@ -1,9 +1,10 @@
 // Every window of the menu and of a level, laid out on the screens players have, from a tall
-// phone to an ultra-wide monitor: nothing leaves the screen, no texts overlap, every text
-// reads against what is behind it.
+// phone to an ultra-wide monitor, at every text size: nothing leaves the screen, no texts
+// overlap, every text reads against what is behind it.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/ingame/HudStats.h"
 #include "game/level/GameManager.h"
@@ -99,9 +101,24 @@ class LayoutCheckTest : public GameRunTest {
   void Seconds(double s) { ASSERT_TRUE(Frames(static_cast<int>(s * 60) + 1)); }
 };
 
+// The same windows at each text size a player can choose (percent), stored as the player's
+// settings page stores it.
+class TextSizeLayoutTest : public LayoutCheckTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    LayoutCheckTest::SetUp();
+    std::ofstream(data / "prefs.json") << "{\"TextSize\": " << GetParam() << "}\n";
+  }
+  void TearDown() override {
+    // What the labels were drawn at, before the run goes.
+    EXPECT_FLOAT_EQ(engine::Text::sizeScale(), static_cast<float>(GetParam()) / 100.0f);
+    LayoutCheckTest::TearDown();
+  }
+};
+
 }  // namespace
 
-TEST_F(LayoutCheckTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
+TEST_P(TextSizeLayoutTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
   app::Options o = Options();
   o.frames = 100000;
   Start(o);
@@ -110,7 +127,7 @@ TEST_F(LayoutCheckTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
   EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
-TEST_F(LayoutCheckTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
+TEST_P(TextSizeLayoutTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
   StartLevel();
   // The HUD's counts at their widest: two-figure gems, an hour on the clock.
   auto& stats = *run->engine().world().FindObjectOfType<GUI::Game::HudStats>();
@@ -139,6 +156,9 @@ TEST_F(LayoutCheckTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
   problems = CheckAtEverySize(LoadingCover());
   EXPECT_TRUE(problems.empty()) << Join(problems);
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, TextSizeLayoutTest, ::testing::Values(100, 125, 150),
+                         [](const auto& p) { return std::to_string(p.param) + "percent"; });
 
 TEST_F(LayoutCheckTest, TheAdvertCardFitsAndReads) {
   StartLevel();
