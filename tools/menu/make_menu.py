@@ -234,6 +234,8 @@ def settings_window():
     ]
     accessibility = [
         ("OneStick", "One Stick (Disabled)", 0, 0, 1, True, "oneStick"),
+        ("TextSize", "Text Size (100%)", 0, 0, 2, True, "textSize"),
+        ("ReducedMotion", "Reduced Motion (Disabled)", 0, 0, 1, True, "reducedMotion"),
     ]
     control_cells = [slider_setting(*s) for s in controls] + [button_setting("KeyBindings", "Key and Pad Bindings",
                                                                               "keyBindings")]
@@ -267,6 +269,9 @@ def settings_window():
         "StickSize": widget("stickSize"), "DeadZone": widget("deadZone"), "SwapSticks": widget("swapSticks"),
         "OneStick": widget("oneStick"), "KeyBindings": {"ref": "keyBindings"},
     }
+    gui_accessibility = {
+        "type": "GUIAccessibility", "TextSize": widget("textSize"), "ReducedMotion": widget("reducedMotion"),
+    }
     pages = {
         "type": "SettingsPages",
         "Pages": [{"Root": {"ref": "settingsPage"}, "First": {"ref": "volumeSlider"}, "Toggle": "Controls"},
@@ -284,7 +289,7 @@ def settings_window():
     general = {"name": general["name"], "id": "settingsPage", **{k: v for k, v in general.items() if k != "name"}}
     return window_canvas("Settings", "settings", 10, [general, controls_page] +
                          header("Settings", "Return", "settingsReturn") + toggle,
-                         [gui_settings, gui_controls, pages], first_selected="volumeSlider")
+                         [gui_settings, gui_controls, gui_accessibility, pages], first_selected="volumeSlider")
 
 
 def info_window():
