@@ -26,11 +26,14 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/ingame/HudStats.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
+#include "game/menu/MenuSystem.h"
+#include "game/menu/SettingsPages.h"
 #include "game/progress/LoadingSystem.h"
 
 using namespace runtest;
@@ -123,8 +126,39 @@ TEST_P(TextSizeLayoutTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
   o.frames = 100000;
   Start(o);
   Seconds(2);
-  const auto problems = CheckEveryCanvas(run->engine().world());
+  auto problems = CheckEveryCanvas(run->engine().world());
   EXPECT_TRUE(problems.empty()) << Join(problems);
+
+  // The lists of levels and of skins, scrolled from their top to their bottom (the bonus
+  // levels' cards come last).
+  auto& menu = *GUI::Menu::MenuSystem::Instance;
+  for (engine::Canvas* list : {menu.LevelSelect.CanvasObj.Get(), menu.Shop.CanvasObj.Get()}) {
+    list->SetEnabled(true);
+    auto* scroll = list->gameObject().GetComponentInChildren<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    for (const float at : {0.5f, 0.0f}) {
+      scroll->SetVerticalNormalizedPosition(at);
+      problems = CheckAtEverySize(*list);
+      EXPECT_TRUE(problems.empty()) << list->gameObject().name() << " scrolled to " << at << ":\n" << Join(problems);
+    }
+    list->SetEnabled(false);
+  }
+
+  // Every page of the settings window, scrolled from its top to its bottom.
+  auto& settings = *menu.Settings.CanvasObj;
+  settings.SetEnabled(true);
+  auto* pages = settings.gameObject().GetComponentInChildren<GUI::Menu::SettingsPages>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_GE(pages->Pages.size(), 2u);
+  for (std::size_t page = 0; page < pages->Pages.size(); ++page) {
+    pages->Show(page);
+    auto* scroll = pages->Pages[page].Root->GetComponentInChildren<engine::ScrollRect>();
+    for (const float at : {1.0f, 0.5f, 0.0f}) {
+      if (scroll) scroll->SetVerticalNormalizedPosition(at);
+      problems = CheckAtEverySize(settings);
+      EXPECT_TRUE(problems.empty()) << "page " << page << " scrolled to " << at << ":\n" << Join(problems);
+    }
+  }
 }
 
 TEST_P(TextSizeLayoutTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {

@@ -188,9 +188,11 @@ def slider_setting(name, caption, value, minimum, maximum, whole, id):
 
 
 def section_heading(name, caption, id):
-    """The heading above a group of settings on a page."""
-    return obj(name, [top_band(90), image("#FFFFFF00", raycast=False)],
-               [obj("Label", [stretch(30, 30, 10, 0), text(caption, 50, INK, "MiddleCenter", True)], id=id)])
+    """The heading above a group of settings on a page, on a light pill of its own so that it
+    reads whatever the menu's scene shows behind the page."""
+    return obj(name, [top_band(90), image("#FFFFFF00", raycast=False)], [
+        obj("Pill", [rect(size=(560, 80)), image(CARD, 40, raycast=False)],
+            [obj("Label", [stretch(24, 24, 4, 4), text(caption, 50, INK, "MiddleCenter", True)], id=id)])])
 
 
 def section_rows(name, id, items):
