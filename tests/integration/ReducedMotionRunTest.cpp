@@ -1,6 +1,6 @@
 // Reduced motion, as a player who asked for it plays: the view never shakes, a camera cut is a
-// short cross-fade over the follow view instead of a jump, the menu's windows appear instead of
-// bouncing or sliding in, and every level is still won.
+// short cross-fade over the follow view instead of a jump, the menu's windows and the loading
+// cover appear instead of bouncing or sliding in, and every level is still won.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "game/level/CutCrossFade.h"
 #include "game/level/PlayerController.h"
 #include "game/menu/MenuSystem.h"
+#include "game/progress/LoadingSystem.h"
 
 using namespace runtest;
 
@@ -127,8 +128,9 @@ TEST_F(ReducedMotionTest, ACutCrossFadesOverTheFollowViewForOneSecond) {
   EXPECT_GT(glm::length(Player::PlayerController::Instance->transform().position() - at), 1.0f) << "the ball rolls on";
 }
 
-// The main window is at rest from the first frame and a window opened is in place at the next.
-TEST_F(ReducedMotionTest, MenuWindowsAppearInsteadOfBouncingOrSliding) {
+// The main window is at rest from the first frame and a window opened is in place at the next;
+// the loading cover stands over the screen at once and goes at once when the level is up.
+TEST_F(ReducedMotionTest, MenuWindowsAndTheLoadingCoverAppearInsteadOfSliding) {
   app::Options o = Options();
   o.frames = 600;
   o.inputScript = Script(R"([{"at": 1.0, "press": "ButtonSettings"}])");
@@ -140,4 +142,13 @@ TEST_F(ReducedMotionTest, MenuWindowsAppearInsteadOfBouncingOrSliding) {
   ASSERT_TRUE(Frames(2));
   EXPECT_EQ(menu.Settings.Base->transform().localPosition(), engine::Vec3(0));
   EXPECT_FALSE(menu.Main.CanvasObj->enabled());
+
+  auto& loading = *System::LoadingSystem::Instance;
+  loading.LoadScene(1);
+  ASSERT_TRUE(Frames(2));
+  EXPECT_TRUE(loading.Loading.CanvasObj->enabled());
+  EXPECT_EQ(loading.Loading.Base->transform().localPosition(), engine::Vec3(0)) << "the cover does not slide in";
+  while (!Player::PlayerController::Instance) ASSERT_TRUE(run->Frame());
+  ASSERT_TRUE(Frames(2));
+  EXPECT_FALSE(loading.Loading.CanvasObj->enabled()) << "nor out";
 }
