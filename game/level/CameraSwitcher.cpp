@@ -9,8 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/foundation/AccessibilityPrefs.h"
 #include "game/foundation/CoroutineExtension.h"
-#include "game/level/CutCrossFade.h"
 #include "game/level/CameraController.h"
+#include "game/level/CutCrossFade.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 

@@ -42,7 +42,8 @@ CutCrossFade::CutCrossFade(engine::Camera& camera) : _camera(&camera) {
 }
 
 void CutCrossFade::End() {
-  if (_camera) _camera->targetTexture = nullptr;
+  // A later cut to the same camera may have given it a picture of its own meanwhile.
+  if (_camera && _camera->targetTexture == _target) _camera->targetTexture = nullptr;
   if (_object) engine::Destroy(*_object);
   _object = {};
   _picture = {};
