@@ -202,7 +202,10 @@ void MenuShop::RefreshItem(MenuShopItem& item, const System::SaveData& saveData)
     SetActive(overlay, true);
     SetActive(lock, true);
     SetActive(label, false);
-    if (lockImage) lockImage->color = affordable ? ActiveColor : engine::Color::White();
+    if (lockImage) {
+      lockImage->color = affordable ? ActiveColor : engine::Color::White();
+      if (const auto& icon = affordable ? OpenLockIcon : LockIcon) lockImage->sprite = icon;
+    }
   }
 }
 
