@@ -11,16 +11,23 @@
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayRecorder.h"
 
 namespace Replays {
 
 ReplayPlayback::ReplayPlayback(engine::Engine& engine, Replay replay) : engine_(engine), replay_(std::move(replay)) {
   Instance = this;
+  previousFeed_ = Player::SteeringFeed::Current;
   Player::SteeringFeed::Current = this;
+  if (auto* recorder = ReplayRecorder::Instance) {
+    recorderWasEnabled_ = recorder->enabled();
+    recorder->SetEnabled(false);
+  }
 }
 
 ReplayPlayback::~ReplayPlayback() {
-  if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = nullptr;
+  if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = previousFeed_;
+  if (auto* recorder = ReplayRecorder::Instance; recorder && recorderWasEnabled_) recorder->SetEnabled(true);
   if (Instance == this) Instance = nullptr;
 }
 

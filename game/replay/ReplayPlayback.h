@@ -22,7 +22,8 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
  public:
   static inline ReplayPlayback* Instance = nullptr;
 
-  // Loads nothing yet: Start asks for the replay's level.
+  // Loads nothing yet: Start asks for the replay's level. While it lives, the ball steers as the
+  // replay says and the run's recorder (if any) records nothing; both come back after it.
   ReplayPlayback(engine::Engine& engine, Replay replay);
   ~ReplayPlayback() override;
   ReplayPlayback(const ReplayPlayback&) = delete;
@@ -66,6 +67,8 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   std::size_t nextCheck_ = 0;  // the next checksum to compare
   int reads_ = 0;             // steering reads in this frame
   std::optional<std::size_t> divergedAt_;
+  Player::SteeringFeed* previousFeed_ = nullptr;
+  bool recorderWasEnabled_ = false;
 };
 
 // The ball's state folded into one number: position, rotation, velocities and the points.
