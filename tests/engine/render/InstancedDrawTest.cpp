@@ -98,11 +98,10 @@ TEST_F(InstancedDrawTest, SharedDrawsShowWhatTheirOwnDrawsShow) {
        },
        3},
       // A renderer of two materials draws them in order, though each is shared by a nearer box
-      // of one material: red over green.
+      // of one material, the red one's draw before the green's: red over green.
       {"an overlay over its base",
        [](InstancedDrawTest& t, bool own) {
-         auto green = std::make_shared<Material>("unlit");
-         green->SetColor({0, 1, 0, 1});
+         auto green = RenderTest::Lit({0, 1, 0, 1});  // another program than the red
          auto red = std::make_shared<Material>("unlit");
          red->SetColor({1, 0, 0, 1});
          t.Shape("Near red", PrimitiveType::Cube, {red}, {-1.5f, 0, 0}, own);
@@ -110,7 +109,7 @@ TEST_F(InstancedDrawTest, SharedDrawsShowWhatTheirOwnDrawsShow) {
          t.Shape("Both", PrimitiveType::Cube, {green, red}, {0, 0, 1.5f}, own);
          t.Shape("Far red", PrimitiveType::Cube, {red}, {-1.5f, 0, 3}, own);
        },
-       3},
+       4},
   };
   for (const Scene& scene : scenes) {
     SCOPED_TRACE(scene.name);
