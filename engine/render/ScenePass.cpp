@@ -119,6 +119,18 @@ bool SharesDraw(const DrawItem& a, const DrawItem& b) {
          a.renderer->receiveShadows == b.renderer->receiveShadows && SameButColor(*a.material, *b.material);
 }
 
+// Two draws that Draw gives the same program: shader and variant.
+bool SameProgram(const DrawItem& a, bool aInstanced, const DrawItem& b, bool bInstanced) {
+  const Shader* shader = a.material->shader().get();
+  if (shader != b.material->shader().get() || aInstanced != bInstanced || a.dissolve.on != b.dissolve.on ||
+      a.renderer->receiveShadows != b.renderer->receiveShadows)
+    return false;
+  if (!shader->state().omitsUnused) return true;
+  const UniformIds& id = ID();
+  return !a.material->GetTexture(id.mainTex) == !b.material->GetTexture(id.mainTex) &&
+         (a.material->GetFloat(id.glossiness) == 0.0f) == (b.material->GetFloat(id.glossiness) == 0.0f);
+}
+
 }  // namespace
 
 void ScenePass::Collect(World& world, const Camera& camera, int targetHeight) {
@@ -178,7 +190,8 @@ void ScenePass::CullAndSort(const Mat4& viewProj) {
 }
 
 // Opaque draws that share an instanced draw join the first of their kind in the sorted list,
-// so the groups stay in front-to-back order of their nearest member; the order among opaque
+// and the groups of one program the first of them, so that they stay in front-to-back order
+// of their nearest member as far as the programs allow; the order among opaque
 // draws of one queue decides only which of two equally deep fragments shows, and draws of one
 // renderer stay in material order (a renderer of several materials draws on its own).
 // Transparent draws blend in back-to-front order: only neighbours in that order are joined,
@@ -214,17 +227,40 @@ void ScenePass::Gather() {
     }
     groupOf_[static_cast<std::size_t>(i)] = group;
   }
-  // Each group's members in their sorted order, the groups in the order they began.
   const std::size_t groups = groupHead_.size();
   groupSize_.assign(groups, 0);
   for (int g : groupOf_) ++groupSize_[static_cast<std::size_t>(g)];
+  // Opaque groups of one program follow the first of them, so that each program is bound
+  // once; programs keep the order in which they first come, transparent groups their place,
+  // and the draws of a renderer of several materials their order.
+  groupLead_.resize(groups);
+  groupOrder_.resize(groups);
+  for (std::size_t g = 0; g < groups; ++g) {
+    groupOrder_[g] = static_cast<int>(g);
+    groupLead_[g] = static_cast<int>(g);
+    const DrawItem& head = items_[static_cast<std::size_t>(groupHead_[g])];
+    if (head.transparent || head.renderer->sharedMaterials().size() != 1) continue;
+    for (std::size_t h = 0; h < g; ++h) {
+      const DrawItem& other = items_[static_cast<std::size_t>(groupHead_[h])];
+      if (other.queue == head.queue && !other.transparent && other.renderer->sharedMaterials().size() == 1 &&
+          SameProgram(other, groupSize_[h] > 1, head, groupSize_[g] > 1)) {
+        groupLead_[g] = groupLead_[h];
+        break;
+      }
+    }
+  }
+  std::sort(groupOrder_.begin(), groupOrder_.end(), [this](int a, int b) {
+    const int la = groupLead_[static_cast<std::size_t>(a)], lb = groupLead_[static_cast<std::size_t>(b)];
+    return la != lb ? la < lb : a < b;
+  });
+  // Each group's members in their sorted order.
   groupStart_.resize(groups);
   batches_.clear();
   int start = 0;
-  for (std::size_t g = 0; g < groups; ++g) {
-    groupStart_[g] = start;
-    batches_.push_back({start, groupSize_[g], 0});
-    start += groupSize_[g];
+  for (int g : groupOrder_) {
+    groupStart_[static_cast<std::size_t>(g)] = start;
+    batches_.push_back({start, groupSize_[static_cast<std::size_t>(g)], 0});
+    start += groupSize_[static_cast<std::size_t>(g)];
   }
   gathered_.resize(items_.size());
   for (int i = 0; i < n; ++i)

@@ -67,7 +67,7 @@ class ScenePass {
   std::vector<DrawItem> items_;
   // Gather's work lists, kept between passes.
   std::vector<DrawItem> gathered_;
-  std::vector<int> groupOf_, groupHead_, groupSize_, groupStart_;
+  std::vector<int> groupOf_, groupHead_, groupSize_, groupStart_, groupLead_, groupOrder_;
   std::vector<Batch> batches_;
   InstanceBuffer instances_;
   int flushEvery_ = 0;

@@ -163,5 +163,34 @@ TEST_F(InstancedDrawTest, OnlyDrawsOfOneMeshMaterialAndStateShareADraw) {
   EXPECT_EQ(sizes, (std::vector<int>{1, 1, 1, 1, 2}));
 }
 
+// Opaque draws of one program are drawn one after another, whatever lies between them in depth,
+// while a renderer of two materials keeps its order.
+TEST_F(InstancedDrawTest, OpaqueDrawsOfOneProgramFollowEachOther) {
+  MakeCamera({0, 0, -6});
+  MakeLight({30, 20, 0}).shadows = engine::LightShadows::None;
+  MakeSurroundings();
+  auto unlit = [](const Color& c) {
+    auto m = std::make_shared<Material>("unlit");
+    m->SetColor(c);
+    return m;
+  };
+  // Near to far: lit, unlit, lit, unlit, each a mesh of its own.
+  MakeShape("Lit near", PrimitiveType::Cube, {Lit({1, 0, 0, 1})}, {-2, 0, 0});
+  MakeShape("Unlit", PrimitiveType::Quad, {unlit({0, 1, 0, 1})}, {-0.7f, 0, 1});
+  MakeShape("Lit far", PrimitiveType::Plane, {Lit({0, 0, 1, 1})}, {0.7f, -1, 2});
+  MakeShape("Unlit far", PrimitiveType::Cylinder, {unlit({1, 1, 0, 1})}, {2, 0, 3});
+  Frame();
+  EXPECT_EQ(Stats().drawCalls, 4);
+  EXPECT_EQ(Stats().programBinds, 2) << "lit, then unlit";
+
+  // A lit cover over an unlit skin stays over it, though the lit draws come first.
+  MakeShape("Both", PrimitiveType::Cube, {unlit({1, 0, 1, 1}), Lit({0, 1, 0, 1})}, {0, 1.5f, 0});
+  Frame();
+  const Color top = Pixel(kWidth / 2, kHeight / 2 + 18);
+  EXPECT_GT(top.g, 0.1f);
+  EXPECT_LT(top.r, 0.05f) << "the magenta skin shows";
+  EXPECT_LT(top.b, 0.05f);
+}
+
 }  // namespace
 }  // namespace rendertest
