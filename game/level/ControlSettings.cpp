@@ -56,12 +56,14 @@ ControlSettings ControlSettings::Load(std::vector<std::string>* warnings) {
 
 const ControlSettings& ControlSettings::Current() {
   auto& cached = Cached();
-  if (!cached) {
-    std::vector<std::string> warnings;
-    cached = Load(&warnings);
-    for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
-  }
+  if (!cached) LoadAndWarn();
   return *cached;
+}
+
+void ControlSettings::LoadAndWarn() {
+  std::vector<std::string> warnings;
+  Cached() = Load(&warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
 }
 
 void ControlSettings::SetCurrent(const ControlSettings& settings) { Cached() = settings; }
@@ -74,10 +76,11 @@ engine::Vec2 ControlSettings::Shape(engine::Vec2 steering) const {
     steering.x *= std::abs(steering.x);
     steering.y *= std::abs(steering.y);
   }
-  if (Sensitivity != 100) steering *= static_cast<float>(Sensitivity) / 100.0f;
   if (InvertForward) steering.y = -steering.y;
   return steering;
 }
+
+float ControlSettings::Push() const { return static_cast<float>(Sensitivity) / 100.0f; }
 
 float ControlSettings::StickValue(float raw) const {
   if (DeadZone <= 0) return raw;

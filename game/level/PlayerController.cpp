@@ -68,11 +68,11 @@ bool PlayerController::ReadInput() {
   // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
   if (outcomeStopsSteering() || steeringStopped()) return false;
   Input = LiveSteering();
+  Push = ControlSettings::Current().Push();
   return true;
 }
 
-// The player's control settings shape the sum here, so that what is recorded of a run does
-// not depend on them.
+// The player's curve, inversion and one-stick play shape the sum here; the sensitivity is Push.
 engine::Vec2 PlayerController::LiveSteering() const {
   engine::Vec2 steering(0, 0);
   if (_isMobileTouchNotNull && MobileTouchInstance) steering += MobileTouchInstance->Steering();
@@ -110,7 +110,7 @@ void PlayerController::FixedUpdate() {
   const engine::Vec3 right = Flattened(_camTr->right());
   const engine::Vec3 steer = right * Input.x + forward * Input.y;
   const float steerLength = glm::length(steer);
-  if (steerLength > 0) _rb->AddForce(steer / steerLength * MoveForce);
+  if (steerLength > 0) _rb->AddForce(steer / steerLength * MoveForce * Push);
 }
 
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
