@@ -123,7 +123,7 @@ InputBindings ControlBindings::Load(std::vector<std::string>* warnings) {
 void ControlBindings::LoadAndApply() {
   std::vector<std::string> warnings;
   const InputBindings b = Load(&warnings);
-  for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+  for (const std::string& w : warnings) std::fprintf(stderr, "ferrolune: %s\n", w.c_str());
   engine::Input::SetBindings(b);
 }
 
@@ -160,6 +160,7 @@ std::string ControlBindings::KeyCaption(KeyCode key) {
     case KeyCode::DownArrow: return "Down Arrow";
     case KeyCode::LeftArrow: return "Left Arrow";
     case KeyCode::RightArrow: return "Right Arrow";
+    case KeyCode::Return: return "Enter";
     case KeyCode::None: return "None";
     default: break;
   }

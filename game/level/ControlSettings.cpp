@@ -63,7 +63,7 @@ const ControlSettings& ControlSettings::Current() {
 void ControlSettings::LoadAndWarn() {
   std::vector<std::string> warnings;
   Cached() = Load(&warnings);
-  for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+  for (const std::string& w : warnings) std::fprintf(stderr, "ferrolune: %s\n", w.c_str());
 }
 
 void ControlSettings::SetCurrent(const ControlSettings& settings) { Cached() = settings; }
