@@ -8,15 +8,27 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 
 namespace Player {
 
 namespace {
 
+// The settings of one engine's run: another engine (a test's next run) reads its own.
+struct Cache {
+  const engine::Engine* engine = nullptr;
+  std::optional<ControlSettings> settings;
+};
+
 std::optional<ControlSettings>& Cached() {
-  static std::optional<ControlSettings> settings;
-  return settings;
+  static Cache cache;
+  const engine::Engine* current = engine::Engine::TryCurrent();
+  if (cache.engine != current) {
+    cache.engine = current;
+    cache.settings.reset();
+  }
+  return cache.settings;
 }
 
 // A whole number in [min, max] under `key`, else `fallback` (and a warning when one was stored).

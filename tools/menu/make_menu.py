@@ -188,9 +188,10 @@ def slider_setting(name, caption, value, minimum, maximum, whole, id):
 
 
 def section_heading(name, caption, id):
-    """The heading above a group of settings on a page."""
-    return obj(name, [top_band(90), image("#FFFFFF00", raycast=False)],
-               [obj("Label", [stretch(30, 30, 10, 0), text(caption, 50, INK, "MiddleCenter", True)], id=id)])
+    """The heading above a group of settings on a page: a light pill, centred."""
+    return obj(name, [top_band(90)], [
+        obj("Pill", [rect(size=(480, 80)), image(CARD, 40, raycast=False)],
+            [obj("Label", [stretch(20, 20, 0, 0), text(caption, 48, INK, "MiddleCenter", True)], id=id)])])
 
 
 def section_rows(name, id, items):
