@@ -24,7 +24,11 @@ InputAction ActionAt(std::size_t i) { return static_cast<InputAction>(i); }
 // The stored string under `key`: nullopt when none is stored; a warning when it is no string.
 std::optional<std::string> StoredName(const std::string& key, std::vector<std::string>* warnings, bool& bad) {
   bad = false;
-  if (!engine::Preferences::HasKey(key)) return std::nullopt;
+  if (!engine::Preferences::HasKey(key)) {
+    if (engine::Preferences::Dropped(key) && warnings)
+      warnings->push_back(fmt::format("preferences: \"{}\" is not a key name; using the default", key));
+    return std::nullopt;
+  }
   const std::string a = engine::Preferences::GetString(key, "\x01"), b = engine::Preferences::GetString(key, "\x02");
   if (a != b) {
     if (warnings) warnings->push_back(fmt::format("preferences: \"{}\" is not a key name; using the default", key));

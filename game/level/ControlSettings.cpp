@@ -33,7 +33,11 @@ std::optional<ControlSettings>& Cached() {
 
 // A whole number in [min, max] under `key`, else `fallback` (and a warning when one was stored).
 int ReadInt(const std::string& key, int fallback, int min, int max, std::vector<std::string>* warnings) {
-  if (!engine::Preferences::HasKey(key)) return fallback;
+  if (!engine::Preferences::HasKey(key)) {
+    if (engine::Preferences::Dropped(key) && warnings)
+      warnings->push_back(fmt::format("preferences: \"{}\" is not a whole number; using {}", key, fallback));
+    return fallback;
+  }
   const int low = engine::Preferences::GetInt(key, INT_MIN), high = engine::Preferences::GetInt(key, INT_MAX);
   if (low != high) {
     if (warnings) warnings->push_back(fmt::format("preferences: \"{}\" is not a whole number; using {}", key, fallback));

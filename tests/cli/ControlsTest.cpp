@@ -86,16 +86,14 @@ TEST_F(ControlsTest, OneStickSteersBothAxes) {
 }
 
 TEST_F(ControlsTest, EveryBadEntryIsNamedOnceAndTheGameStaysControllable) {
-  const std::string prefs = R"({
-    "Sensitivity": 999, "SteeringCurve": "smooth", "DeadZone": 12.5, "StickSize": -3, "OneStick": 7,
-    "Bind.Key.RollLeft": "Banana", "Bind.Key.RollRight": 5, "Bind.Key.Restart": "W", "Bind.Key.Pause": "Tab",
-    "Bind.Pad.Press": "Z9", "Bind.Pad.Restart": "A",
-    "Volume": 0.5})";
+  const std::string prefs = clitest::ReadText(fs::path(FERROLUNE_TEST_FIXTURES) / ".." / "fuzz" / "corpus" /
+                                              "preferences" / "controls.json");
   const float today = Roll("", Hold("W")).z;
   EXPECT_NEAR(Roll(prefs, Hold("W")).z, today, 1e-6f) << "every bad entry kept its default";
-  const std::vector<std::string> named = {"Sensitivity", "SteeringCurve", "DeadZone", "StickSize", "OneStick",
-                                          "Bind.Key.RollLeft", "Bind.Key.RollRight", "Bind.Key.Restart",
-                                          "Bind.Key.Pause", "Bind.Pad.Press", "Bind.Pad.Restart"};
+  const std::vector<std::string> named = {
+      "Sensitivity",       "SteeringCurve",      "DeadZone",         "StickSize",      "OneStick",
+      "TouchSticks",       "SwapSticks",         "InvertForward",    "Bind.Key.RollLeft", "Bind.Key.RollRight",
+      "Bind.Key.Restart",  "Bind.Key.Pause",     "Bind.Key.Press",   "Bind.Pad.Press", "Bind.Pad.Restart"};
   const std::vector<std::string> lines = last.GameLines();
   EXPECT_EQ(lines.size(), named.size()) << last.stderrText;
   for (const std::string& key : named)
