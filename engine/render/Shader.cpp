@@ -14,6 +14,8 @@
 namespace engine {
 namespace {
 
+std::uint64_t gCompiles = 0;  // programs compiled (or tried) in this run
+
 struct PropertyTable {
   std::map<std::string, int, std::less<>> ids;
   std::vector<std::string> names;
@@ -86,8 +88,13 @@ const std::string& Shader::PropertyName(int id) {
   return id >= 0 && id < static_cast<int>(t.names.size()) ? t.names[static_cast<std::size_t>(id)] : none;
 }
 
-std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Shader::Cache() {
   static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
+  return cache;
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+  auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   for (auto& info : Table())
     if (name == info.name) {
@@ -188,8 +195,21 @@ unsigned Shader::Program(int variant) {
 #else
   constexpr bool es = false;
 #endif
+  c.serial = ++gCompiles;
   c.program = CompileProgram(StageSource(name_, false, es, variant), StageSource(name_, true, es, variant), name_);
   return c.program;
+}
+
+std::uint64_t Shader::CompileCount() { return gCompiles; }
+
+void Shader::ReleaseCompiledSince(std::uint64_t count) {
+  if (!gl::Available()) return;
+  for (auto& [name, shader] : Cache())
+    for (Compiled& c : shader->compiled_) {
+      if (c.serial <= count || !gl::Owns(c.generation)) continue;
+      if (c.program) glDeleteProgram(c.program);
+      c = Compiled();
+    }
 }
 
 int Shader::Location(int propertyId, int variant) {

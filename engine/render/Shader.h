@@ -72,6 +72,13 @@ class Shader {
   int Location(int propertyId, int variant = kPlain);
   int Location(std::string_view uniform, int variant = kPlain) { return Location(PropertyToID(uniform), variant); }
 
+  // Programs compiled so far in this run, of every shader. A one-off render (a picture made
+  // once and kept as a texture) takes the count before it and hands ReleaseCompiledSince the
+  // count: the programs only it needed are deleted, and with them what the driver built for
+  // them, instead of staying for the rest of the run. A later draw compiles them again.
+  static std::uint64_t CompileCount();
+  static void ReleaseCompiledSince(std::uint64_t count);
+
   ~Shader();
 
  private:
@@ -81,8 +88,10 @@ class Shader {
   struct Compiled {
     unsigned program = 0;
     std::uint64_t generation = 0;
+    std::uint64_t serial = 0;    // CompileCount() once it was compiled
     std::vector<int> locations;  // by property id; -2: not looked up yet
   };
+  static std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Cache();
   Compiled& Slot(int variant);
   std::vector<Compiled> compiled_;  // by variant, grown on use
 };

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Preferences.h"
+#include "game/foundation/AccessibilityPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -75,6 +76,7 @@ void GameManager::Awake() {
     // The player's controls, once a run: a bad entry is named and falls back to its default.
     Player::ControlSettings::LoadAndWarn();
     Player::ControlBindings::LoadAndApply();
+    Accessibility::ApplyTextSize();
   }
   engine::DontDestroyOnLoad(gameObject());
   MusicSource = gameObject().GetComponent<engine::AudioSource>();

@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "game/menu/ConfirmationDialog.h"
 #include "game/menu/GUIBindings.h"
+#include "game/menu/GUIAccessibility.h"
 #include "game/menu/GUIControls.h"
 #include "game/menu/GUISettings.h"
 #include "game/menu/MenuShopItem.h"
@@ -50,6 +51,9 @@ void RegisterMenuTypes(engine::Registry& registry) {
       .Field("Prompt", &GUIBindings::Prompt)
       .Field("PromptText", &GUIBindings::PromptText)
       .Field("NoteText", &GUIBindings::NoteText);
+  registry.Register<GUIAccessibility>("GUIAccessibility")
+      .Field("TextSize", &GUIAccessibility::TextSize)
+      .Field("ReducedMotion", &GUIAccessibility::ReducedMotion);
   registry.Register<SettingsPages>("SettingsPages")
       .Field("Pages", &SettingsPages::Pages)
       .Field("Toggle", &SettingsPages::Toggle)

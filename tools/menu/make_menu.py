@@ -188,10 +188,11 @@ def slider_setting(name, caption, value, minimum, maximum, whole, id):
 
 
 def section_heading(name, caption, id):
-    """The heading above a group of settings on a page: a light pill, centred."""
-    return obj(name, [top_band(90)], [
-        obj("Pill", [rect(size=(480, 80)), image(CARD, 40, raycast=False)],
-            [obj("Label", [stretch(20, 20, 0, 0), text(caption, 48, INK, "MiddleCenter", True)], id=id)])])
+    """The heading above a group of settings on a page, on a light pill of its own so that it
+    reads whatever the menu's scene shows behind the page."""
+    return obj(name, [top_band(90), image("#FFFFFF00", raycast=False)], [
+        obj("Pill", [rect(size=(560, 80)), image(CARD, 40, raycast=False)],
+            [obj("Label", [stretch(24, 24, 4, 4), text(caption, 50, INK, "MiddleCenter", True)], id=id)])])
 
 
 def section_rows(name, id, items):
@@ -275,6 +276,8 @@ def settings_window():
     ]
     accessibility = [
         ("OneStick", "One Stick (Disabled)", 0, 0, 1, True, "oneStick"),
+        ("TextSize", "Text Size (100%)", 0, 0, 2, True, "textSize"),
+        ("ReducedMotion", "Reduced Motion (Disabled)", 0, 0, 1, True, "reducedMotion"),
     ]
     control_cells = [slider_setting(*s) for s in controls] + [button_setting("KeyBindings", "Key and Pad Bindings",
                                                                               "keyBindings")]
@@ -315,6 +318,9 @@ def settings_window():
         "RestoreDefaults": {"ref": "bindingsRestore"}, "Prompt": {"ref": "bindingPrompt"},
         "PromptText": {"ref": "bindingPromptText"}, "NoteText": {"ref": "bindingNoteText"},
     }
+    gui_accessibility = {
+        "type": "GUIAccessibility", "TextSize": widget("textSize"), "ReducedMotion": widget("reducedMotion"),
+    }
     pages = {
         "type": "SettingsPages",
         "Pages": [{"Root": {"ref": "settingsPage"}, "First": {"ref": "volumeSlider"}, "Toggle": "Controls"},
@@ -337,7 +343,7 @@ def settings_window():
                 **{k: v for k, v in bindings.items() if k != "name"}}
     return window_canvas("Settings", "settings", 10, [general, controls_page, bindings] +
                          header("Settings", "Return", "settingsReturn") + toggle,
-                         [gui_settings, gui_controls, gui_bindings, pages], first_selected="volumeSlider")
+                         [gui_settings, gui_controls, gui_bindings, gui_accessibility, pages], first_selected="volumeSlider")
 
 
 def info_window():
@@ -422,6 +428,7 @@ def menu_gui():
          "LevelSelect": {"CanvasObj": {"ref": "levels"}, "Base": {"ref": "levelsBase"},
                          "Animation": {"Easing": "ExponentialOut", "Duration": 0.6},
                          "Return": {"ref": "levelsReturn"}, "ButtonLevelPrefab": "prefabs/menu/LevelButton.prefab",
+                         "BonusBadge": "textures/Seal.png",
                          "ScrollViewContent": {"ref": "levelsContent"}},
          "Settings": {"CanvasObj": {"ref": "settings"}, "Base": {"ref": "settingsBase"},
                       "Animation": {"Easing": "ExponentialOut", "Duration": 0.6},
@@ -431,6 +438,7 @@ def menu_gui():
                   "ButtonExit": {"ref": "shopExit"}, "PanelPoints": {"ref": "shopPanelPoints"},
                   "TextPoints": {"ref": "shopPoints"}, "ScrollViewContent": {"ref": "shopContent"},
                   "ItemPrefab": "prefabs/menu/ShopItem.prefab",
+                  "LockIcon": "textures/Lock.png", "OpenLockIcon": "textures/LockOpen.png",
                   "LightObjects": [{"Rotation": [35, -40, 0], "Intensity": 1.1, "Color": "#FFF6E8"}]},
          "Info": {"CanvasObj": {"ref": "info"}, "Base": {"ref": "infoBase"},
                   "Animation": {"Easing": "ExponentialOut", "Duration": 0.6},

@@ -8,7 +8,9 @@
 
 #include "RenderFixture.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/render/GL.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 namespace rendertest {
@@ -39,6 +41,32 @@ TEST_F(RenderTest, LitRedCubeReadsRedAndItsTwoVisibleFacesDiffer) {
   EXPECT_GT(std::abs(Luma(left) - Luma(right)), 0.05f) << "faces lit alike: " << left.r << " vs " << right.r;
   // Around it, the camera's clear colour.
   EXPECT_TRUE(Near(Pixel(2, 2), Color::Black()));
+}
+
+// A one-off render gives back the programs it compiled; those made before it stay, and a
+// later draw compiles what it needs again.
+TEST_F(RenderTest, ProgramsCompiledSinceAMarkAreReleasedAndCompiledAgainWhenDrawn) {
+  MakeCamera({0, 0, -3});
+  MakeLight({30, 20, 0});
+  MakeShape("Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})}, {0, 0, 0}, {0, 45, 0});
+  const auto lit = engine::Shader::Find("lit");
+  const auto sky = engine::Shader::Find("sky");
+  const unsigned before = lit->Program(engine::Shader::kPlain);
+  ASSERT_NE(before, 0u);
+  const std::uint64_t mark = engine::Shader::CompileCount();
+  Frame();  // the cube's own variant, and whatever else the frame needs
+  const unsigned after = sky->Program();
+  ASSERT_NE(after, 0u);
+  EXPECT_GT(engine::Shader::CompileCount(), mark);
+
+  engine::Shader::ReleaseCompiledSince(mark);
+  EXPECT_EQ(glIsProgram(before), GL_TRUE) << "compiled before the mark";
+  EXPECT_EQ(glIsProgram(after), GL_FALSE) << "compiled after the mark";
+  EXPECT_EQ(lit->Program(engine::Shader::kPlain), before);
+
+  Frame();
+  EXPECT_TRUE(IsRed(Centre())) << "drawn with programs compiled again";
+  EXPECT_NE(sky->Program(), 0u);
 }
 
 TEST_F(RenderTest, BackFacesAreCulledSoPrimitivesFaceOutwards) {
