@@ -2,6 +2,7 @@
 
 #include "engine/render/GL.h"
 
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/InstanceBuffer.h"
 
 namespace engine {
 namespace {
@@ -31,11 +33,11 @@ struct ShaderInfo {
 };
 const std::vector<ShaderInfo>& Table() {
   static const std::vector<ShaderInfo> table = {
-      {"lit", {RenderQueue::Geometry, false, true, true, true, false, true}},
-      {"dissolve", {RenderQueue::Geometry, false, true, true, true, true}},
-      {"grass", {RenderQueue::Geometry, false, true, false, false, false}},
-      {"zone", {RenderQueue::Transparent, true, false, false, false, false}},
-      {"unlit", {RenderQueue::Geometry, false, true, true, true, false, true}},
+      {"lit", {RenderQueue::Geometry, false, true, true, true, false, true, true}},
+      {"dissolve", {RenderQueue::Geometry, false, true, true, true, true, false, true}},
+      {"grass", {RenderQueue::Geometry, false, true, false, false, false, false, true}},
+      {"zone", {RenderQueue::Transparent, true, false, false, false, false, false, true}},
+      {"unlit", {RenderQueue::Geometry, false, true, true, true, false, true, true}},
       {"sky", {RenderQueue::Background, false, false, false, false, false}},
       {"ui", {RenderQueue::Overlay, true, false, false, false, false}},
       {"text", {RenderQueue::Transparent, true, false, false, false, false}},
@@ -138,6 +140,7 @@ std::string Shader::StageSource(std::string_view name, bool fragment, bool es, i
   if (variant & kNoTexture) header += "#define FERRO_NO_TEXTURE 1\n";
   if (variant & kNoSpecular) header += "#define FERRO_NO_SPECULAR 1\n";
   if (variant & kNoFog) header += "#define FERRO_NO_FOG 1\n";
+  if (variant & kInstanced) header += "#define FERRO_INSTANCED 1\n";
   return header + ReadText(folder / "common.glsl") + "#line 1\n" +
          ReadText(folder / (std::string(name) + (fragment ? ".frag" : ".vert")));
 }
@@ -159,6 +162,11 @@ unsigned CompileProgram(const std::string& vertex, const std::string& fragment, 
   glBindAttribLocation(p, 2, "a_uv");
   glBindAttribLocation(p, 3, "a_color");
   glBindAttribLocation(p, 4, "a_extra");
+  static const char* const kInstanceAttributes[] = {"a_model0",        "a_model1",        "a_model2",        "a_model3",
+                                                    "a_normalMatrix0", "a_normalMatrix1", "a_normalMatrix2", "a_instanceColor"};
+  static_assert(std::size(kInstanceAttributes) == InstanceBuffer::kAttributeCount);
+  for (unsigned i = 0; i < InstanceBuffer::kAttributeCount; ++i)
+    glBindAttribLocation(p, InstanceBuffer::kFirstAttribute + i, kInstanceAttributes[i]);
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);

@@ -24,6 +24,7 @@ struct ShaderState {
   bool castsShadows = true;
   bool dissolveMask = false;  // clips every pass of its renderer (the dissolve overlay)
   bool omitsUnused = false;   // compiled without the texture, specular or fog a draw does not use (lit, unlit)
+  bool instances = false;     // has a form that draws many renderers of one mesh at once (kInstanced)
 };
 
 class Shader {
@@ -54,8 +55,9 @@ class Shader {
     kNoTexture = 128,   // code left out for the same picture (FERRO_NO_TEXTURE, _NO_SPECULAR,
     kNoSpecular = 256,  // _NO_FOG): no texture read for a material without one, no highlight at
     kNoFog = 512,       // no gloss, no fog in a scene without it
+    kInstanced = 1024,  // model, normal matrix and colour per instance (FERRO_INSTANCED)
     kFull = kDissolve | kShadow9 | kMotionBlur | kDepthOfField | kColorAdjust | kVignette,
-    kVariantCount = 1024,
+    kVariantCount = 2048,
   };
   static int ShadowVariant(int taps) { return taps <= 0 ? kPlain : taps == 1 ? kShadow1 : taps <= 4 ? kShadow4 : kShadow9; }
   // The source text of one stage with the version header for desktop or ES.

@@ -403,19 +403,19 @@ TEST_F(RenderTest, FrameCountersTellWhatTheFrameSentToGl) {
   const auto cubeVertices = static_cast<long long>(engine::Mesh::Primitive(PrimitiveType::Cube)->indices.size());
   Frame();
   const engine::RenderStats& s = render->gl()->stats();
-  EXPECT_EQ(s.drawCalls, 2);
+  EXPECT_EQ(s.drawCalls, 1) << "one mesh and material: both cubes in one instanced draw";
   EXPECT_EQ(s.shadowDrawCalls, 0);
   EXPECT_EQ(s.vertices, 2 * cubeVertices);
   EXPECT_EQ(s.programBinds, 1) << "one material, one program for both cubes";
-  EXPECT_EQ(s.bufferBinds, 2);
+  EXPECT_EQ(s.bufferBinds, 3) << "the instances' buffer, the cube's vertex array, the instances on it";
   EXPECT_EQ(s.textureBinds, 2) << "the shadow map's, and white once for both untextured cubes";
   EXPECT_GT(s.submitCpuMs, 0);
 
-  // With shadows the casters in the light's box are counted apart.
+  // With shadows the casters in the light's box are counted apart, here in one draw too.
   light.shadows = engine::LightShadows::Hard;
   Frame();
-  EXPECT_EQ(render->gl()->stats().drawCalls, 2);
-  EXPECT_GE(render->gl()->stats().shadowDrawCalls, 2);
+  EXPECT_EQ(render->gl()->stats().drawCalls, 1);
+  EXPECT_EQ(render->gl()->stats().shadowDrawCalls, 1);
   EXPECT_GE(render->gl()->stats().vertices, 4 * cubeVertices);
 }
 
