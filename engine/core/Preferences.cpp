@@ -22,15 +22,20 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         const double v = it->get<double>();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
           values_[it.key()] = static_cast<int>(it->get<std::int64_t>());
+        else dropped_.insert(it.key());
       } else if (it->is_number()) {
         const double v = it->get<double>();
         if (std::abs(v) <= std::numeric_limits<float>::max()) values_[it.key()] = static_cast<float>(v);
+        else dropped_.insert(it.key());
       } else if (it->is_string()) {
         values_[it.key()] = it->get<std::string>();
+      } else {
+        dropped_.insert(it.key());
       }
     }
   } catch (const std::exception&) {
     values_.clear();  // unreadable: reads as empty
+    dropped_.clear();
   }
 }
 
@@ -84,6 +89,7 @@ void Preferences::SetInt(const std::string& key, int value) { P().SetInt(key, va
 void Preferences::SetFloat(const std::string& key, float value) { P().SetFloat(key, value); }
 void Preferences::SetString(const std::string& key, const std::string& value) { P().SetString(key, value); }
 bool Preferences::HasKey(const std::string& key) { return P().HasKey(key); }
+bool Preferences::Dropped(const std::string& key) { return P().Dropped(key); }
 void Preferences::DeleteKey(const std::string& key) { P().DeleteKey(key); }
 bool Preferences::Save() { return P().Save(); }
 

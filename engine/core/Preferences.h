@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -21,6 +22,9 @@ class PreferenceStore {
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
+  // The file held the key with a value the store cannot hold (true, null, a list, an object,
+  // a number out of range): it reads as absent, and a reader can say so.
+  bool Dropped(const std::string& key) const { return dropped_.count(key) > 0; }
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Writes the store; false when the file could not be written (the old one stays).
@@ -30,6 +34,7 @@ class PreferenceStore {
   using Value = std::variant<int, float, std::string>;
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  std::set<std::string> dropped_;
 };
 
 // Static access to the running engine's store.
@@ -42,6 +47,7 @@ class Preferences {
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
+  static bool Dropped(const std::string& key);
   static void DeleteKey(const std::string& key);
   static bool Save();
 };

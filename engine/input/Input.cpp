@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputModule.h"
 
 namespace engine {
@@ -83,6 +84,22 @@ bool Input::GetMouseButtonDown(int button) {
 bool Input::GetMouseButtonUp(int button) {
   auto* m = InputModule::Current();
   return m && m->MouseButtonUp(button);
+}
+
+bool Input::GetAction(InputAction action) {
+  auto* m = InputModule::Current();
+  return m && action < InputAction::Count && m->ActionHeld(action);
+}
+bool Input::GetActionDown(InputAction action) {
+  auto* m = InputModule::Current();
+  return m && action < InputAction::Count && m->ActionDown(action);
+}
+void Input::SetBindings(const InputBindings& bindings) {
+  if (auto* m = InputModule::Current()) m->SetBindings(bindings);
+}
+const InputBindings& Input::bindings() {
+  auto* m = InputModule::Current();
+  return m ? m->bindings() : DefaultInputBindings();
 }
 
 bool Input::backKeyDown() {

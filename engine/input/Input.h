@@ -2,6 +2,7 @@
 // The game's view of the player's input: axes, keys, mouse, touches, the back key and the
 // gamepad. Read through the static accessors; the running engine's InputModule owns the state.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +44,10 @@ enum class GamepadButton : std::uint8_t {
   A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
   Count
 };
+
+enum class InputAction : std::uint8_t;
+struct ActionBinding;
+using InputBindings = std::array<ActionBinding, 8>;
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
@@ -90,8 +95,15 @@ class Input {
   static bool GetMouseButtonUp(int button);
 
   // Escape (or the gamepad's B, or a device back key) went down this frame: true for
-  // exactly one frame per press.
+  // exactly one frame per press. The keys are the Pause action's bindings (InputBindings.h).
   static bool backKeyDown();
+
+  // An action's key, fixed key or pad button is held / went down this frame.
+  static bool GetAction(InputAction action);
+  static bool GetActionDown(InputAction action);
+  static void SetBindings(const InputBindings& bindings);
+  // The running bindings (the defaults without an engine).
+  static const InputBindings& bindings();
 
   // The hook that clicks a button by its object's name for scripted input; the UI module
   // installs it. It returns false when no active, interactable button has that name.

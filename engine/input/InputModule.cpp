@@ -340,7 +340,15 @@ void InputModule::SetKey(KeyCode key, bool pressed) {
   Button& b = keys_[Index(key)];
   const bool wasDown = b.down;
   b.Set(pressed);
-  if (key == KeyCode::Escape && b.down && !wasDown) backDown_ = true;
+  if (!b.down || wasDown) return;
+  if (key == Binding(InputAction::Pause).key) backDown_ = true;
+#if FERROLUNE_INPUT_HAS_PLATFORM
+  // F12 is the platform's own key; a screenshot bound elsewhere is asked for here.
+  const KeyCode shot = Binding(InputAction::Screenshot).key;
+  if (key == shot && shot != KeyCode::F12)
+    if (Engine* engine = Engine::TryCurrent())
+      if (auto* platform = engine->FindModule<PlatformModule>()) platform->ScreenshotRequested.Invoke();
+#endif
 }
 
 void InputModule::SetKeyHeld(KeyCode key, bool held) {
@@ -353,7 +361,16 @@ void InputModule::SetPadButton(GamepadButton button, bool pressed) {
   Button& b = pad_[Index(button)];
   const bool wasDown = b.down;
   b.Set(pressed);
-  if (button == GamepadButton::B && b.down && !wasDown) backDown_ = true;
+  const auto& pause = Binding(InputAction::Pause).pad;
+  if (pause && button == *pause && b.down && !wasDown) backDown_ = true;
+  const auto& shot = Binding(InputAction::Screenshot).pad;
+#if FERROLUNE_INPUT_HAS_PLATFORM
+  if (shot && button == *shot && b.down && !wasDown)
+    if (Engine* engine = Engine::TryCurrent())
+      if (auto* platform = engine->FindModule<PlatformModule>()) platform->ScreenshotRequested.Invoke();
+#else
+  (void)shot;
+#endif
 }
 
 void InputModule::ReleaseAll() {
@@ -448,14 +465,29 @@ Vec2 InputModule::NormalizedToPixels(std::uint32_t windowId, float x, float y) c
 }
 
 float InputModule::KeyTarget(int axis) const {
-  auto held = [this](KeyCode a, KeyCode b, GamepadButton c) {
-    return keys_[Index(a)].held || keys_[Index(b)].held || pad_[Index(c)].held;
-  };
-  if (axis == 0)
-    return (held(KeyCode::RightArrow, KeyCode::D, GamepadButton::DpadRight) ? 1.0f : 0.0f) -
-           (held(KeyCode::LeftArrow, KeyCode::A, GamepadButton::DpadLeft) ? 1.0f : 0.0f);
-  return (held(KeyCode::UpArrow, KeyCode::W, GamepadButton::DpadUp) ? 1.0f : 0.0f) -
-         (held(KeyCode::DownArrow, KeyCode::S, GamepadButton::DpadDown) ? 1.0f : 0.0f);
+  const auto held = [this](InputAction a) { return ActionHeld(a) ? 1.0f : 0.0f; };
+  if (axis == 0) return held(InputAction::RollRight) - held(InputAction::RollLeft);
+  return held(InputAction::RollForward) - held(InputAction::RollBack);
+}
+
+void InputModule::SetBindings(const InputBindings& bindings) {
+  bindings_ = bindings;
+#if FERROLUNE_INPUT_HAS_PLATFORM
+  if (Engine* engine = Engine::TryCurrent())
+    if (auto* platform = engine->FindModule<PlatformModule>())
+      platform->screenshotOnF12 = Binding(InputAction::Screenshot).key == KeyCode::F12;
+#endif
+}
+
+bool InputModule::ActionHeld(InputAction action) const {
+  const ActionBinding& b = Binding(action);
+  return keys_[Index(b.key)].held || keys_[Index(b.fixedKey)].held || PadHeld(b.pad);
+}
+
+bool InputModule::ActionDown(InputAction action) const {
+  const ActionBinding& b = Binding(action);
+  return (b.key != KeyCode::None && keys_[Index(b.key)].down) ||
+         (b.fixedKey != KeyCode::None && keys_[Index(b.fixedKey)].down) || (b.pad && pad_[Index(*b.pad)].down);
 }
 
 float InputModule::Stick(int axis) const {

@@ -19,6 +19,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/ScriptedInput.h"
 
 struct _SDL_GameController;
@@ -73,6 +74,12 @@ class InputModule : public EngineModule {
   bool MouseButtonUp(int b) const { return ValidMouse(b) && mouse_[b].up; }
   bool backKeyDown() const { return backDown_; }
 
+  // The player's bindings; the axes, the back key and the actions follow them from now on.
+  void SetBindings(const InputBindings& bindings);
+  const InputBindings& bindings() const { return bindings_; }
+  bool ActionHeld(InputAction action) const;
+  bool ActionDown(InputAction action) const;
+
  private:
   struct Button {
     bool held = false, down = false, up = false;
@@ -105,6 +112,8 @@ class InputModule : public EngineModule {
   void ApplyController(const SDL_Event& event);
   void ApplyScripted(const ScriptedEvent& event);
   void SetKey(KeyCode key, bool pressed);
+  const ActionBinding& Binding(InputAction action) const { return bindings_[Index(action)]; }
+  bool PadHeld(const std::optional<GamepadButton>& b) const { return b && pad_[Index(*b)].held; }
   void SetPadButton(GamepadButton button, bool pressed);
   // Lets go of every key, mouse button and touch: their ups never come while the window is away.
   void ReleaseAll();
@@ -146,6 +155,8 @@ class InputModule : public EngineModule {
   std::optional<ScriptedInput> script_;
   std::vector<std::string> unresolvedPresses_;
   int screenWidth_ = 1280, screenHeight_ = 720;
+
+  InputBindings bindings_ = DefaultInputBindings();
 
   bool platformConnected_ = false;
   std::shared_ptr<InputModule*> self_;  // the platform's subscription holds a weak copy

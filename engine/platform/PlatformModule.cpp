@@ -50,7 +50,7 @@ void PlatformModule::PressFunctionKey(SDL_Keycode key) {
   if (key == SDLK_F11) {
     window_->ToggleFullscreen();
     Resized.Invoke();
-  } else if (key == SDLK_F12) {
+  } else if (key == SDLK_F12 && screenshotOnF12) {
     ScreenshotRequested.Invoke();
   }
 }

@@ -42,8 +42,11 @@ class PlatformModule : public EngineModule {
 
   Window& window() { return *window_; }
 
-  // Raised when the player presses F12; the renderer writes a PNG into the data folder.
+  // Raised when the player presses F12 (or the key the input module binds instead); the
+  // renderer writes a PNG into the data folder.
   Event<> ScreenshotRequested;
+  // False once the screenshot is bound to another key than F12.
+  bool screenshotOnF12 = true;
   // Raised after the window changed size (the new drawable size is in Screen).
   Event<> Resized;
 

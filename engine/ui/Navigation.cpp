@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -160,8 +161,7 @@ void UiNavigation::Update() {
   const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
   const Vec2 dir = PressedDirection();
   const bool tab = Input::GetKeyDown(KeyCode::Tab);
-  const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
-                      Input::GetGamepadButtonDown(GamepadButton::A);
+  const bool submit = Input::GetActionDown(InputAction::Press);
   if (dir == Vec2(0, 0) && !tab && !submit) return;
   // Up and down with nothing to go to that way scroll the window's list (a text to read).
   if (current && dir.y != 0 && !dynamic_cast<Slider*>(current) && !InDirection(reachable, *current, dir))

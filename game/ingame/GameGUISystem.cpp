@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "game/level/PlayerController.h"
 
 namespace GUI::Game {
@@ -43,6 +44,10 @@ void GameGUISystem::Update() {
   const bool start = engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start) &&
                      (CurrentActiveWindow == Window::Main || CurrentActiveWindow == Window::Pause);
   RouteBack(static_cast<std::size_t>(CurrentActiveWindow), start);
+  // The restart key (R, the pad's Y) restarts as the pause window's button does, while the
+  // level plays or is paused.
+  const bool playing = CurrentActiveWindow == Window::Main || CurrentActiveWindow == Window::Pause;
+  if (playing && !SceneLoading() && engine::Input::GetActionDown(engine::InputAction::Restart)) Pause.RestartLevel();
 }
 
 void GameGUISystem::PauseWhenAway() {

@@ -23,7 +23,9 @@ void GamePause::Resume() {
 }
 
 void GamePause::RestartLevel() {
-  // The time scale stays 0 from the pause while the cover comes in.
+  // The time scale stays 0 from the pause (or is set so by the restart key) while the cover
+  // comes in.
+  engine::Time::SetTimeScale(0);
   System::LoadingSystem::Instance->Restart();
   CanvasObj->SetEnabled(false);
 }

@@ -16,6 +16,9 @@ class GamePause : public GUIBase, public IReturnable {
 
   // Wires the three buttons; the back key resumes.
   void Initialize() override;
+  // The restart button's rule, also for the restart key while the level plays: time stands
+  // still while the cover comes in and the level loads again.
+  void RestartLevel();
 
   static void Describe(engine::RecordFields<GamePause>& f) {
     DescribeBase(f);
@@ -26,7 +29,6 @@ class GamePause : public GUIBase, public IReturnable {
 
  private:
   void Resume();
-  void RestartLevel();
   void OpenExit();
 };
 

@@ -8,20 +8,36 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 
 namespace Player {
 
 namespace {
 
+// The settings of one engine's run: another engine (a test's next run) reads its own.
+struct Cache {
+  const engine::Engine* engine = nullptr;
+  std::optional<ControlSettings> settings;
+};
+
 std::optional<ControlSettings>& Cached() {
-  static std::optional<ControlSettings> settings;
-  return settings;
+  static Cache cache;
+  const engine::Engine* current = engine::Engine::TryCurrent();
+  if (cache.engine != current) {
+    cache.engine = current;
+    cache.settings.reset();
+  }
+  return cache.settings;
 }
 
 // A whole number in [min, max] under `key`, else `fallback` (and a warning when one was stored).
 int ReadInt(const std::string& key, int fallback, int min, int max, std::vector<std::string>* warnings) {
-  if (!engine::Preferences::HasKey(key)) return fallback;
+  if (!engine::Preferences::HasKey(key)) {
+    if (engine::Preferences::Dropped(key) && warnings)
+      warnings->push_back(fmt::format("preferences: \"{}\" is not a whole number; using {}", key, fallback));
+    return fallback;
+  }
   const int low = engine::Preferences::GetInt(key, INT_MIN), high = engine::Preferences::GetInt(key, INT_MAX);
   if (low != high) {
     if (warnings) warnings->push_back(fmt::format("preferences: \"{}\" is not a whole number; using {}", key, fallback));
@@ -56,12 +72,14 @@ ControlSettings ControlSettings::Load(std::vector<std::string>* warnings) {
 
 const ControlSettings& ControlSettings::Current() {
   auto& cached = Cached();
-  if (!cached) {
-    std::vector<std::string> warnings;
-    cached = Load(&warnings);
-    for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
-  }
+  if (!cached) LoadAndWarn();
   return *cached;
+}
+
+void ControlSettings::LoadAndWarn() {
+  std::vector<std::string> warnings;
+  Cached() = Load(&warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "ferrolune: %s\n", w.c_str());
 }
 
 void ControlSettings::SetCurrent(const ControlSettings& settings) { Cached() = settings; }
@@ -74,10 +92,11 @@ engine::Vec2 ControlSettings::Shape(engine::Vec2 steering) const {
     steering.x *= std::abs(steering.x);
     steering.y *= std::abs(steering.y);
   }
-  if (Sensitivity != 100) steering *= static_cast<float>(Sensitivity) / 100.0f;
   if (InvertForward) steering.y = -steering.y;
   return steering;
 }
+
+float ControlSettings::Push() const { return static_cast<float>(Sensitivity) / 100.0f; }
 
 float ControlSettings::StickValue(float raw) const {
   if (DeadZone <= 0) return raw;

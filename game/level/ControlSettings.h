@@ -38,10 +38,16 @@ struct ControlSettings {
   static void SetCurrent(const ControlSettings& settings);
   // Reads the store again, silently (after a change of a preference).
   static void Reload();
+  // Reads the store again and names its bad entries on stderr (once a run, at its start).
+  static void LoadAndWarn();
 
-  // Sensitivity, curve and inversion applied to a steering vector; the defaults return it
-  // unchanged, bit for bit.
+  // Curve and inversion applied to a steering vector; the defaults return it unchanged, bit
+  // for bit.
   engine::Vec2 Shape(engine::Vec2 steering) const;
+  // The share of the ball's force that steering gets: the sensitivity (1 by default). The
+  // steering vector keeps its length, so the drag eases as it always has and the ball's
+  // speed follows the force.
+  float Push() const;
   // A stick's value past the dead zone, rescaled so it still reaches ±1.
   float StickValue(float raw) const;
 };

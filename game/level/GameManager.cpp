@@ -21,6 +21,8 @@
 #include "engine/render/Shader.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/level/CameraController.h"
+#include "game/level/ControlBindings.h"
+#include "game/level/ControlSettings.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/PlayerSkin.h"
@@ -71,6 +73,9 @@ void GameManager::Awake() {
     engine::Destroy(gameObject());
   } else {
     Instance = this;
+    // The player's controls, once a run: a bad entry is named and falls back to its default.
+    Player::ControlSettings::LoadAndWarn();
+    Player::ControlBindings::LoadAndApply();
     Accessibility::ApplyTextSize();
   }
   engine::DontDestroyOnLoad(gameObject());

@@ -69,12 +69,13 @@ bool PlayerController::ReadInput() {
   // Stopped by a cut, the drag keeps its value like after a win, so the ball rolls on as it did.
   if (outcomeStopsSteering() || steeringStopped()) return false;
   const engine::Vec2 live = LiveSteering();
+  const float push = ControlSettings::Current().Push();
   Input = SteeringFeed::Current ? SteeringFeed::Current->Steer(live) : live;
+  Push = SteeringFeed::Current ? SteeringFeed::Current->Push(push) : push;
   return true;
 }
 
-// The player's control settings shape the sum here, so that what is recorded of a run does
-// not depend on them.
+// The player's curve, inversion and one-stick play shape the sum here; the sensitivity is Push.
 engine::Vec2 PlayerController::LiveSteering() const {
   engine::Vec2 steering(0, 0);
   if (_isMobileTouchNotNull && MobileTouchInstance) steering += MobileTouchInstance->Steering();
@@ -112,7 +113,7 @@ void PlayerController::FixedUpdate() {
   const engine::Vec3 right = Flattened(_camTr->right());
   const engine::Vec3 steer = right * Input.x + forward * Input.y;
   const float steerLength = glm::length(steer);
-  if (steerLength > 0) _rb->AddForce(steer / steerLength * MoveForce);
+  if (steerLength > 0) _rb->AddForce(steer / steerLength * MoveForce * Push);
 }
 
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) {

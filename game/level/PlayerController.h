@@ -46,6 +46,8 @@ class PlayerController : public engine::Behaviour {
   std::uint32_t GroundLayerMask = 0;
 
   engine::Vec2 Input{0, 0};
+  // The share of MoveForce that Input pushes with: the player's sensitivity, taken with Input.
+  float Push = 1;
   engine::Ref<Audio::SoundController> SoundController;
   engine::Event<> OnWin;
   engine::Event<> OnLose;
@@ -83,7 +85,8 @@ class PlayerController : public engine::Behaviour {
   // Input of this frame from the joysticks and the axes; false (and no input) while the
   // ball takes none.
   bool ReadInput();
-  // What the player steers this frame: the touch sticks and the axes of keys and pad.
+  // What the player steers this frame: the touch sticks and the axes of keys and pad, shaped
+  // by the player's curve, inversion and one-stick play.
   engine::Vec2 LiveSteering() const;
   void EaseDrag(float dt);
 

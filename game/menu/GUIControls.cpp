@@ -7,6 +7,7 @@
 
 #include "engine/core/Preferences.h"
 #include "game/level/ControlSettings.h"
+#include "game/menu/SettingsPages.h"
 
 namespace GUI::Menu {
 
@@ -66,6 +67,9 @@ void GUIControls::Awake() {
   AddRow(DeadZone, "DeadZone", 5);
   AddRow(SwapSticks, "SwapSticks", 1);
   AddRow(OneStick, "OneStick", 1);
+  if (KeyBindings) KeyBindings->onClick.AddListener([this] {
+    if (auto* pages = gameObject().GetComponent<SettingsPages>()) pages->Show(BINDINGS_PAGE);
+  });
 }
 
 void GUIControls::AddRow(SettingPrefab& widget, const std::string& key, int step) {

@@ -17,6 +17,8 @@ namespace GUI::Menu {
 class GUIControls : public engine::Behaviour {
  public:
   using SettingPrefab = GUISettings::SettingPrefab;
+  // The settings window's page that the bindings button opens.
+  static constexpr std::size_t BINDINGS_PAGE = 2;
 
   SettingPrefab Sensitivity;
   SettingPrefab SteeringCurve;

@@ -3,6 +3,7 @@
 #include "engine/core/FieldChecks.h"
 #include "engine/core/Registry.h"
 #include "game/menu/ConfirmationDialog.h"
+#include "game/menu/GUIBindings.h"
 #include "game/menu/GUIAccessibility.h"
 #include "game/menu/GUIControls.h"
 #include "game/menu/GUISettings.h"
@@ -44,6 +45,12 @@ void RegisterMenuTypes(engine::Registry& registry) {
       .Field("SwapSticks", &GUIControls::SwapSticks)
       .Field("OneStick", &GUIControls::OneStick)
       .Field("KeyBindings", &GUIControls::KeyBindings);
+  registry.Register<GUIBindings>("GUIBindings")
+      .Field("Rows", &GUIBindings::Rows)
+      .Field("RestoreDefaults", &GUIBindings::RestoreDefaults)
+      .Field("Prompt", &GUIBindings::Prompt)
+      .Field("PromptText", &GUIBindings::PromptText)
+      .Field("NoteText", &GUIBindings::NoteText);
   registry.Register<GUIAccessibility>("GUIAccessibility")
       .Field("TextSize", &GUIAccessibility::TextSize)
       .Field("ReducedMotion", &GUIAccessibility::ReducedMotion);

@@ -22,12 +22,21 @@ void SettingsPages::Show(std::size_t page) {
 }
 
 void SettingsPages::ShowNext() {
-  if (!Pages.empty()) Show((_current + 1) % Pages.size());
+  if (Pages.empty()) return;
+  if (!Pages[_current].Cycles) {
+    Back();
+    return;
+  }
+  std::size_t next = _current;
+  do next = (next + 1) % Pages.size();
+  while (!Pages[next].Cycles && next != _current);
+  Show(next);
 }
 
 bool SettingsPages::Back() {
-  if (_current == 0) return false;
-  Show(0);
+  if (_current == 0 || _current >= Pages.size()) return false;
+  const int to = Pages[_current].BackTo;
+  Show(to >= 0 && static_cast<std::size_t>(to) < Pages.size() && static_cast<std::size_t>(to) != _current ? static_cast<std::size_t>(to) : 0);
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The pages of the settings window: one shown at a time, switched by the page button at the
 // top right, whose caption names the page it leads to. The back action of a later page goes
-// to the first page; on the first page it leaves the window (MenuSettings).
+// to its BackTo page; on the first page it leaves the window (MenuSettings). A page out of
+// the cycle (the bindings) is opened by its own button and left by the page button or back.
 
 #include <string>
 #include <vector>
@@ -22,11 +23,15 @@ class SettingsPages : public engine::Behaviour {
     engine::Ref<engine::GameObject> Root;
     engine::Ref<engine::Selectable> First;  // where the keyboard focus lands on the page
     std::string Toggle;                     // the page button's caption while this page shows
+    int BackTo = 0;                         // where back and, off the cycle, the page button go
+    bool Cycles = true;                     // reached by the page button
 
     static void Describe(engine::RecordFields<Page>& f) {
       f.Field("Root", &Page::Root);
       f.Field("First", &Page::First);
       f.Field("Toggle", &Page::Toggle);
+      f.Field("BackTo", &Page::BackTo);
+      f.Field("Cycles", &Page::Cycles);
     }
   };
 
@@ -37,10 +42,10 @@ class SettingsPages : public engine::Behaviour {
   void Awake() override;
 
   void Show(std::size_t page);
-  // The next page, after the last the first.
+  // The next page of the cycle, after the last the first; off the cycle, the BackTo page.
   void ShowNext();
   std::size_t current() const { return _current; }
-  // Back on a later page: to the first page, true. False on the first page.
+  // Back on a later page: to its BackTo page, true. False on the first page.
   bool Back();
 
  private:

@@ -18,5 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.GetInt("Music");
   store.GetFloat("Volume");
   store.GetString("Name");
+  // The controls' entries: whole numbers and key names.
+  store.GetInt("Sensitivity", 100);
+  store.GetString("Bind.Key.RollForward");
+  store.GetString("Bind.Pad.Pause");
   return 0;
 }

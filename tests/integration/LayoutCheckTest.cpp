@@ -32,6 +32,7 @@
 #include "game/ingame/HudStats.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
+#include "game/menu/GUIBindings.h"
 #include "game/menu/MenuSystem.h"
 #include "game/menu/SettingsPages.h"
 #include "game/progress/LoadingSystem.h"
@@ -159,6 +160,35 @@ TEST_P(TextSizeLayoutTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
       EXPECT_TRUE(problems.empty()) << "page " << page << " scrolled to " << at << ":\n" << Join(problems);
     }
   }
+}
+
+// The settings window's pages in turn (one is shown at a time), and the bindings prompt with
+// its longest note.
+TEST_F(LayoutCheckTest, EveryPageOfTheSettingsAndTheBindingPromptFitAndRead) {
+  app::Options o = Options();
+  o.frames = 100000;
+  Start(o);
+  Seconds(2);
+  auto* pages = run->engine().world().FindObjectOfType<GUI::Menu::SettingsPages>();
+  auto* bindings = run->engine().world().FindObjectOfType<GUI::Menu::GUIBindings>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_NE(bindings, nullptr);
+  ASSERT_EQ(pages->Pages.size(), 3u);
+  engine::Canvas& settings = *pages->gameObject().GetComponent<engine::Canvas>();
+  settings.SetEnabled(true);
+  for (std::size_t i = 0; i < pages->Pages.size(); ++i) {
+    pages->Show(i);
+    Seconds(0.1);
+    const auto problems = CheckAtEverySize(settings);
+    EXPECT_TRUE(problems.empty()) << "page " << i << "\n" << Join(problems);
+  }
+  bindings->OpenPrompt(engine::InputAction::Screenshot, true);
+  bindings->Take(std::nullopt, engine::GamepadButton::A);  // held by Press: the note names it
+  ASSERT_TRUE(bindings->prompting());
+  EXPECT_EQ(bindings->NoteText->text, "Taken by Press");
+  bindings->NoteText->text = "Taken by Pause / back";
+  const auto problems = CheckAtEverySize(*bindings->Prompt);
+  EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
 TEST_P(TextSizeLayoutTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {

@@ -208,6 +208,46 @@ def button_setting(name, caption, id):
                id=id)
 
 
+ACTIONS = [("RollLeft", "Roll left"), ("RollRight", "Roll right"), ("RollForward", "Roll forward"),
+           ("RollBack", "Roll back"), ("Pause", "Pause / back"), ("Press", "Press"), ("Restart", "Restart"),
+           ("Screenshot", "Screenshot")]
+
+
+def binding_row(action, caption):
+    """One action of the bindings page: its name above its key button and its pad button."""
+    def bind_button(name, id, layout):
+        return obj(name, [layout, image(LIGHT_BLUE, 26), {"type": "Button"}],
+                   [obj("Label", [stretch(12, 12, 0, 0), text("", 34, INK, "MiddleCenter", True)], id=id + "Text")],
+                   id=id)
+    key = bind_button("Key" + action, "bindKey" + action, rect((0, 0), (250, 80), (20, 20), pivot=(0, 0)))
+    pad = bind_button("Pad" + action, "bindPad" + action, rect((1, 0), (250, 80), (-20, 20), pivot=(1, 0)))
+    return obj("Binding" + action, [rect(size=(560, 170)), image(CARD, 30, raycast=False)], [
+        obj("Label", [top_band(56, 10, 28, 20), text(caption, 38, INK, "MiddleLeft", True)]), key, pad])
+
+
+def bindings_page():
+    rows = [binding_row(a, c) for a, c in ACTIONS]
+    rows.append(obj("RestoreDefaults", [rect(size=(560, 170)), image(GOLD, 30), {"type": "Button"}],
+                    [label("Restore Defaults", 44, INK)], id="bindingsRestore"))
+    return scroll_view("BindingsPage", "bindingsContent", stretch(60, 60, 190, 40), [grid((560, 170), (30, 30), 30)],
+                       panel=False, items=rows)
+
+
+def binding_prompt():
+    """The "press a key" prompt: over everything, with nothing to focus, so that every key is the player's answer."""
+    panel = rect(size=(1000, 420))
+    return obj("BindingPrompt", [{"type": "Canvas", "sortingOrder": 45, "enabled": False}, SCALER], [
+        obj("Dim", [stretch(), image(DIM)]),
+        shadow_of("Panel", panel, 56),
+        obj("Panel", [panel, image(CARD, 56)], [
+            obj("PromptText", [top_band(220, 40, 50, 50), text("Press a key", 56, INK, "MiddleCenter", True, True)],
+                id="bindingPromptText"),
+            obj("NoteText", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                              "sizeDelta": [-100, 110], "anchoredPosition": [0, 40]},
+                             text("", 40, INK, "MiddleCenter", False, True)], id="bindingNoteText")])],
+        id="bindingPrompt")
+
+
 def settings_window():
     settings = [
         ("Volume", "Volume 100%", 1, 0, 1, False, "volume"),
@@ -271,13 +311,22 @@ def settings_window():
         "StickSize": widget("stickSize"), "DeadZone": widget("deadZone"), "SwapSticks": widget("swapSticks"),
         "OneStick": widget("oneStick"), "KeyBindings": {"ref": "keyBindings"},
     }
+    gui_bindings = {
+        "type": "GUIBindings",
+        "Rows": [{"Action": a, "KeyButton": {"ref": "bindKey" + a}, "KeyText": {"ref": "bindKey" + a + "Text"},
+                  "PadButton": {"ref": "bindPad" + a}, "PadText": {"ref": "bindPad" + a + "Text"}} for a, _ in ACTIONS],
+        "RestoreDefaults": {"ref": "bindingsRestore"}, "Prompt": {"ref": "bindingPrompt"},
+        "PromptText": {"ref": "bindingPromptText"}, "NoteText": {"ref": "bindingNoteText"},
+    }
     gui_accessibility = {
         "type": "GUIAccessibility", "TextSize": widget("textSize"), "ReducedMotion": widget("reducedMotion"),
     }
     pages = {
         "type": "SettingsPages",
         "Pages": [{"Root": {"ref": "settingsPage"}, "First": {"ref": "volumeSlider"}, "Toggle": "Controls"},
-                  {"Root": {"ref": "controlsPage"}, "First": {"ref": "sensitivitySlider"}, "Toggle": "General"}],
+                  {"Root": {"ref": "controlsPage"}, "First": {"ref": "sensitivitySlider"}, "Toggle": "General"},
+                  {"Root": {"ref": "bindingsPage"}, "First": {"ref": "bindKeyRollLeft"}, "Toggle": "Controls",
+                   "BackTo": 1, "Cycles": False}],
         "Toggle": {"ref": "settingsPageToggle"}, "ToggleText": {"ref": "settingsPageToggleText"},
     }
     toggle_layout = rect((1, 1), (300, 110), (-40, -40))
@@ -289,9 +338,12 @@ def settings_window():
     general = scroll_view("ScrollView", "settingsContent", stretch(60, 60, 190, 40), [grid((560, 150), (30, 30), 30)],
                           panel=False, items=cells)
     general = {"name": general["name"], "id": "settingsPage", **{k: v for k, v in general.items() if k != "name"}}
-    return window_canvas("Settings", "settings", 10, [general, controls_page] +
+    bindings = bindings_page()
+    bindings = {"name": bindings["name"], "id": "bindingsPage", "active": False,
+                **{k: v for k, v in bindings.items() if k != "name"}}
+    return window_canvas("Settings", "settings", 10, [general, controls_page, bindings] +
                          header("Settings", "Return", "settingsReturn") + toggle,
-                         [gui_settings, gui_controls, gui_accessibility, pages], first_selected="volumeSlider")
+                         [gui_settings, gui_controls, gui_bindings, gui_accessibility, pages], first_selected="volumeSlider")
 
 
 def info_window():
@@ -394,7 +446,8 @@ def menu_gui():
          "PressAnimationCurve": {"keys": [{"time": 0, "value": 1}, {"time": 0.35, "value": 0.86},
                                           {"time": 0.75, "value": 1.06}, {"time": 1, "value": 1}]},
          "PressAnimationDuration": 0.2}],
-        [main_window(), level_select_window(), settings_window(), shop_window(), info_window(), dialog()])
+        [main_window(), level_select_window(), settings_window(), shop_window(), info_window(), dialog(),
+         binding_prompt()])
 
 
 SINGLETONS = r'''
