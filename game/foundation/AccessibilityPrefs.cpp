@@ -13,6 +13,8 @@ namespace Accessibility {
 
 namespace {
 
+int g_reducedMotionOverride = -1;  // -1: none
+
 std::set<std::string>& Warned() {
   static std::set<std::string> warned;
   return warned;
@@ -42,7 +44,13 @@ bool IsSwitch(int v) { return v == 0 || v == 1; }
 
 int TextSizePercent() { return StoredInt(TEXT_SIZE_KEY, 100, IsTextSize, "100, 125 or 150"); }
 
-bool ReducedMotion() { return StoredInt(REDUCED_MOTION_KEY, 0, IsSwitch, "0 or 1") == 1; }
+bool ReducedMotion() {
+  if (g_reducedMotionOverride >= 0) return g_reducedMotionOverride == 1;
+  return StoredInt(REDUCED_MOTION_KEY, 0, IsSwitch, "0 or 1") == 1;
+}
+
+void OverrideReducedMotion(bool on) { g_reducedMotionOverride = on ? 1 : 0; }
+void ClearReducedMotionOverride() { g_reducedMotionOverride = -1; }
 
 void SetTextSizePercent(int percent) {
   if (!IsTextSize(percent)) percent = 100;
@@ -60,6 +68,7 @@ void ApplyTextSize() { engine::Text::SetSizeScale(static_cast<float>(TextSizePer
 
 void ResetRunState() {
   Warned().clear();
+  ClearReducedMotionOverride();
   engine::Text::SetSizeScale(1);
 }
 

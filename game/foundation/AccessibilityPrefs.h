@@ -12,8 +12,13 @@ inline constexpr int TEXT_SIZES[] = {100, 125, 150};
 
 // The stored text size in percent, 100 when absent or unknown.
 int TextSizePercent();
-// Whether the player asked for reduced motion (stored 1; 0 or absent: off).
+// Whether the player asked for reduced motion (stored 1; 0 or absent: off), or what a replay
+// being played was recorded with.
 bool ReducedMotion();
+// A replay plays with the reduced motion it was recorded with (cuts differ); Clear gives the
+// player's choice back.
+void OverrideReducedMotion(bool on);
+void ClearReducedMotionOverride();
 
 // Stores and flushes a choice; the text size is applied to every label at once.
 void SetTextSizePercent(int percent);

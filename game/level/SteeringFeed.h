@@ -11,6 +11,8 @@ class SteeringFeed {
  public:
   virtual ~SteeringFeed() = default;
   virtual engine::Vec2 Steer(engine::Vec2 live) = 0;
+  // The share of the ball's force that steering gets (the player's sensitivity).
+  virtual float Push(float live) { return live; }
 
   // The feed of this run, not owned; set and cleared by its owner.
   static inline SteeringFeed* Current = nullptr;

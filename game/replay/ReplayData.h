@@ -36,6 +36,8 @@ struct ReplayHeader {
   // The settings that change the simulation.
   float fixedDeltaTime = 0.02f;  // the physics step
   std::int32_t skin = 0;         // the ball's skin (the ghost's colour)
+  float steeringPush = 1;        // the share of the ball's force steering gets (the sensitivity)
+  bool reducedMotion = false;    // camera cuts are short cross-fades under a moving follow camera
 
   // The outcome.
   ReplayResult result = ReplayResult::None;

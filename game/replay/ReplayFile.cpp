@@ -133,6 +133,8 @@ std::string Fields(const Replay& r) {
   w.Put(h.startFrameTime);
   w.Put(h.fixedDeltaTime);
   w.Put(h.skin);
+  w.Put(h.steeringPush);
+  w.Put(static_cast<std::uint8_t>(h.reducedMotion ? 1 : 0));
   w.Put(static_cast<std::uint8_t>(h.result));
   w.Put(h.points);
   w.Put(h.levelTime);
@@ -176,6 +178,11 @@ Replay ReadFields(Reader& in) {
   if (!(h.fixedDeltaTime >= 0.001f && h.fixedDeltaTime <= 1.0f)) throw Refused{"the physics step is out of range"};
   if (h.fixedAccumulator < 0 || h.fixedAccumulator > 1) throw Refused{"the step remainder is out of range"};
   h.skin = in.Get<std::int32_t>();
+  h.steeringPush = in.Finite("the steering's share of the force");
+  if (!(h.steeringPush >= 0.5f && h.steeringPush <= 2.0f)) throw Refused{"the steering's share of the force is out of range"};
+  const auto reducedMotion = in.Get<std::uint8_t>();
+  if (reducedMotion > 1) throw Refused{"an unknown reduced-motion setting"};
+  h.reducedMotion = reducedMotion == 1;
   const auto result = in.Get<std::uint8_t>();
   if (result > 2) throw Refused{"an unknown result"};
   h.result = static_cast<ReplayResult>(result);

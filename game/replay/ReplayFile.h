@@ -14,7 +14,7 @@
 
 namespace Replays {
 
-inline constexpr std::uint32_t kFormatVersion = 1;
+inline constexpr std::uint32_t kFormatVersion = 2;
 // The largest replay file read, and the most its fields may take once inflated.
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 inline constexpr std::size_t kMaxInflatedBytes = 256u << 20;

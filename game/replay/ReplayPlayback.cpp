@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
+#include "game/foundation/AccessibilityPrefs.h"
+#include "game/level/ControlSettings.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
@@ -27,6 +29,7 @@ ReplayPlayback::ReplayPlayback(engine::Engine& engine, Replay replay) : engine_(
 
 ReplayPlayback::~ReplayPlayback() {
   if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = previousFeed_;
+  if (begun_) Accessibility::ClearReducedMotionOverride();
   if (auto* recorder = ReplayRecorder::Instance; recorder && recorderWasEnabled_) recorder->SetEnabled(true);
   if (Instance == this) Instance = nullptr;
 }
@@ -68,6 +71,7 @@ void ReplayPlayback::BeginAttempt() {
   c.startEpochSeconds = h.dateSeconds - h.unscaledTime;
   engine_.random().Seed(h.seed);
   engine_.random().Skip(h.randomDraws);
+  Accessibility::OverrideReducedMotion(h.reducedMotion);
   begun_ = playing_ = true;
   next_ = nextCheck_ = 0;
   engine_.SetNextFrameTime(replay_.frames.front().unscaledDeltaTime);
@@ -105,6 +109,8 @@ engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
   if (f.reads == 0) return engine::Vec2(0);
   return f.steering[std::min(read, f.reads - 1)];
 }
+
+float ReplayPlayback::Push(float /*live*/) { return replay_.header.steeringPush; }
 
 void ReplayPlayback::EndFrame() {
   if (!frameOpen_) return;

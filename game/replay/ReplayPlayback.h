@@ -40,6 +40,7 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   void AfterUpdate() override;
   void EndFrame() override;
   engine::Vec2 Steer(engine::Vec2 live) override;
+  float Push(float live) override;
 
   const Replay& replay() const { return replay_; }
   // Recorded frames played so far.

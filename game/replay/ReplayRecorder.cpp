@@ -9,6 +9,8 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/foundation/AccessibilityPrefs.h"
+#include "game/level/ControlSettings.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
@@ -60,6 +62,8 @@ void ReplayRecorder::BeginAttempt() {
   h.frameCount = c.frameCount;
   h.startFrameTime = c.unscaledDeltaTime;
   h.fixedDeltaTime = c.fixedDeltaTime;
+  h.steeringPush = Player::ControlSettings::Current().Push();
+  h.reducedMotion = Accessibility::ReducedMotion();
   drawsAtStart_ = h.randomDraws;
   run_.frames.reserve(kReservedFrames);
   run_.ghost.reserve(kReservedFrames);

@@ -67,7 +67,9 @@ std::size_t CountsAt(const std::string& fields) {
     std::memcpy(&n, fields.data() + at, 4);
     at += 4 + n;
   }
-  return at + 4 + 8 * 3 + 8 * 4 + 8 + 4 + 4 + 4 + 1 + 4 + 8 + 8;
+  // build index; hash, seed, draws; four clocks; frame count; first frame time, step, skin, push;
+  // reduced motion, result; points; level time, date
+  return at + 4 + 8 * 3 + 8 * 4 + 8 + 4 * 4 + 1 + 1 + 4 + 8 + 8;
 }
 
 class ReplayFileTest : public RunTest {
@@ -121,7 +123,7 @@ TEST_F(ReplayFileTest, ABrokenOrForeignFileIsRefusedWithOneLine) {
   std::string flipped = good;
   flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
   std::string newer = good;
-  newer[8] = 2;
+  newer[8] = static_cast<char>(Replays::kFormatVersion + 1);
   std::string lying = good;
   lying[12] = static_cast<char>(lying[12] ^ 0x01);  // the inflated size, one off
   Replays::Replay other = Fixture();
@@ -140,9 +142,9 @@ TEST_F(ReplayFileTest, ABrokenOrForeignFileIsRefusedWithOneLine) {
       {"newer.replay", newer, "newer game"},
       {"lying-size.replay", lying, "replay"},
       {"text.replay", "[{\"at\": 0, \"axis\": \"Vertical\", \"value\": 1}]", "not a replay file"},
-      {"hand-made.replay", std::string("FRLNRPLY\x01\0\0\0\xff\xff\xff\x1f\0\0\0\0garbage", 27), "256 MB"},
-      {"bomb.replay", std::string("FRLNRPLY\x01\0\0\0\xff\xff\xff\x0f\0\0\0\0garbage", 27), "larger than it can hold"},
-      {"garbage.replay", std::string("FRLNRPLY\x01\0\0\0\x40\0\0\0\0\0\0\0garbage", 27), "does not decode"},
+      {"hand-made.replay", std::string("FRLNRPLY\x02\0\0\0\xff\xff\xff\x1f\0\0\0\0garbage", 27), "256 MB"},
+      {"bomb.replay", std::string("FRLNRPLY\x02\0\0\0\xff\xff\xff\x0f\0\0\0\0garbage", 27), "larger than it can hold"},
+      {"garbage.replay", std::string("FRLNRPLY\x02\0\0\0\x40\0\0\0\0\0\0\0garbage", 27), "does not decode"},
       {"version.replay", Replays::Encode(other), "recorded by Ferrolune 0.0.9"},
       {"elsewhere.replay", Replays::Encode(elsewhere), "Level 99.scene is not in this build"},
       {"ten-million-frames.replay", Repacked([](std::string& f) {
