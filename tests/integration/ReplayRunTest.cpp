@@ -163,3 +163,22 @@ TEST_F(ReplayRecordingTest, EveryAttemptIsKeptAndPlaysBack) {
 }
 
 }  // namespace
+
+// A run made with the player's settings that change the simulation (half the sensitivity,
+// reduced motion: Level 5's cut is a short cross-fade under a moving follow camera) plays back
+// to "matched" where the player has neither: the replay brings its own.
+TEST_F(ReplayRecordingTest, ARunPlaysBackWithTheSettingsItWasMadeWith) {
+  std::ofstream(data / "prefs.json") << "{\"ReducedMotion\": 1, \"Sensitivity\": 50}\n";
+  app::Options o = Options();
+  o.level = 5;
+  o.autopilot = true;
+  o.report = (data / "recorded.json").string();
+  Start(o);
+  ASSERT_EQ(Play(), 0) << run->error();
+  const auto recorded = engine::OrderedJson::parse(std::ifstream(data / "recorded.json"));
+  ASSERT_EQ(recorded["result"], "won");
+  const auto played = PlayBackNewest();
+  EXPECT_EQ(played["replay"], "matched");
+  EXPECT_EQ(played["points"], recorded["points"]);
+  EXPECT_EQ(played["levelTime"], recorded["levelTime"]);
+}
