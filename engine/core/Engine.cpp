@@ -97,7 +97,8 @@ void Engine::RunFrame(float unscaledDeltaTime) {
   world_.Update();
   world_.RunScheduler(c.time, c.unscaledTime);
   world_.LateUpdate();
-  for (auto& m : modules_) m->Render();
+  if (rendering_)
+    for (auto& m : modules_) m->Render();
 
   world_.FlushDestroys();
   scenes_->ActivateFinishedLoads();

@@ -88,6 +88,9 @@ class Engine {
   // The next RunFrame() takes dt instead of the fixed or measured frame time, once (a replay
   // plays its recorded frame times).
   void SetNextFrameTime(float dt) { nextFrameTime_ = dt; }
+  // Off, frames run without their render step (a replay hurried on to a later moment).
+  void SetRendering(bool on) { rendering_ = on; }
+  bool rendering() const { return rendering_; }
 
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -117,6 +120,7 @@ class Engine {
   std::optional<double> lastWallTime_;
   std::optional<float> nextFrameTime_;
   bool quitRequested_ = false;
+  bool rendering_ = true;
   WindowState windowState_;
 };
 

@@ -78,6 +78,12 @@ void ReplayPlayback::BeginFrame() {
     return;
   }
   if (!playing_) return;
+  if (hold_ && !frameHeld_) drawsAtHold_ = engine_.random().draws();
+  frameHeld_ = hold_;
+  if (frameHeld_) {
+    c.timeScale = 0;
+    return;
+  }
   const ReplayFrame& f = replay_.frames[next_];
   c.timeScale = f.timeScale;
   reads_ = 0;
@@ -96,6 +102,16 @@ engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
 }
 
 void ReplayPlayback::EndFrame() {
+  if (frameHeld_ && playing_) {
+    // The held frame did not happen: the frame count and the draws of its sounds go back.
+    --engine_.clock().frameCount;
+    if (!hold_) {
+      engine_.random().Seed(replay_.header.seed);
+      engine_.random().Skip(drawsAtHold_);
+    }
+    engine_.SetNextFrameTime(hold_ ? 0 : replay_.frames[next_].unscaledDeltaTime);
+    return;
+  }
   if (!frameOpen_) return;
   frameOpen_ = false;
   Check();
@@ -104,7 +120,14 @@ void ReplayPlayback::EndFrame() {
     playing_ = false;
     return;
   }
-  engine_.SetNextFrameTime(replay_.frames[next_].unscaledDeltaTime);
+  engine_.SetNextFrameTime(hold_ ? 0 : replay_.frames[next_].unscaledDeltaTime);
+}
+
+void ReplayPlayback::Restart() {
+  begun_ = playing_ = frameOpen_ = frameHeld_ = false;
+  next_ = nextCheck_ = 0;
+  divergedAt_.reset();
+  Start();
 }
 
 void ReplayPlayback::Check() {

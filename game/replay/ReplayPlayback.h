@@ -53,6 +53,13 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   // Called by the loading system's level-loaded moment: the attempt begins.
   void BeginAttempt();
 
+  // Held, frames pass without taking a recorded frame: no time, no steps, no steering, and
+  // neither the frame count nor the random source moves on. Takes effect at the next frame.
+  void Hold(bool held) { hold_ = held; }
+  bool held() const { return hold_; }
+  // From the first recorded frame again: the level reloads and the attempt begins anew.
+  void Restart();
+
  private:
   void Check();
 
@@ -65,6 +72,9 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   std::size_t nextCheck_ = 0;  // the next checksum to compare
   int reads_ = 0;             // steering reads in this frame
   std::optional<std::size_t> divergedAt_;
+  bool hold_ = false;
+  bool frameHeld_ = false;         // this frame was held
+  std::uint64_t drawsAtHold_ = 0;  // the random source when the hold began
 };
 
 // The ball's state folded into one number: position, rotation, velocities and the points.
