@@ -14,6 +14,7 @@
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/ServiceContainer.h"
+#include "game/replay/BestRunGhost.h"
 
 namespace Game {
 
@@ -37,6 +38,8 @@ void ResetRunState() {
   GUI::Game::CutLetterbox::Instance = {};
   GUI::Menu::MenuSystem::Instance = {};
   GUI::Menu::ConfirmationDialog::Instance = {};
+  Replays::ResetGhost();
+  System::GameManager::SavesProgress = true;
 }
 
 }  // namespace Game

@@ -30,6 +30,7 @@ void RegisterMenuTypes(engine::Registry& registry) {
   registry.Register<GUISettings>("GUISettings")
       .Field("Audio", &GUISettings::Audio)
       .Field("Graphics", &GUISettings::Graphics)
+      .Field("Play", &GUISettings::Play)
       .Field("Save", &GUISettings::Save);
   registry.Register<MenuShopItem>("MenuShopItem").Field("Index", &MenuShopItem::Index).Field("Object", &MenuShopItem::Object);
 }
