@@ -15,6 +15,7 @@
 #include "game/progress/SaveSystem.h"
 #include "game/progress/ServiceContainer.h"
 #include "game/replay/BestRunGhost.h"
+#include "game/replay/ReplayWatch.h"
 
 namespace Game {
 
@@ -39,6 +40,7 @@ void ResetRunState() {
   GUI::Menu::MenuSystem::Instance = {};
   GUI::Menu::ConfirmationDialog::Instance = {};
   Replays::ResetGhost();
+  Replays::ReplayWatch::ReturnToLevelSelect = false;
   System::GameManager::SavesProgress = true;
 }
 
