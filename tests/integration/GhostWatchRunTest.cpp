@@ -154,12 +154,18 @@ TEST_F(GhostWatchRunTest, WatchPausesSpeedsUpSeeksAndLeavesOnTheBackKey) {
   ASSERT_TRUE(Watch().paused());
   const std::size_t held = Playback().frame();
   const engine::Vec3 ball = Player::PlayerController::Instance->transform().position();
+  // Held frames are not the run's: the frame count (which some levels spawn by) stays.
+  const auto frameCount = engine::Time::frameCount();
+  const auto draws = run->engine().random().draws();
   Seconds(1);
+  EXPECT_EQ(engine::Time::frameCount(), frameCount);
+  EXPECT_EQ(run->engine().random().draws(), draws);
   EXPECT_EQ(Playback().frame(), held);
   EXPECT_EQ(Player::PlayerController::Instance->transform().position(), ball);
   Press("ButtonWatchPause");
   Frames(2);
   EXPECT_FALSE(Watch().paused());
+  EXPECT_GT(Playback().frame(), held);
 
   // 2×, then 4×: that many recorded frames each shown frame.
   Press("ButtonWatchSpeed");
