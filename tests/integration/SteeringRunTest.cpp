@@ -16,6 +16,7 @@
 #include "game/elements/Button.h"
 #include "game/elements/Door.h"
 #include "game/elements/Platform.h"
+#include "game/level/CameraController.h"
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
 
@@ -39,18 +40,25 @@ class SteeringRunTest : public GameRunTest {
     return *Player::PlayerController::Instance;
   }
   engine::InputModule& input() { return *run->engine().FindModule<engine::InputModule>(); }
-  // Up held for `seconds` from now through the input script's keydown and keyup, as a
+  // A key held for `seconds` from now through the input script's keydown and keyup, as a
   // player's key; then frames until `then` seconds after the press. False when the run ended.
-  bool TapUp(float seconds, float then) {
+  bool TapKey(const std::string& key, float seconds, float then) {
     const double now = engine::Time::unscaledTime();
-    const std::string script = "[{\"at\": " + std::to_string(now) + ", \"keydown\": \"UpArrow\"}, {\"at\": " +
-                               std::to_string(now + seconds) + ", \"keyup\": \"UpArrow\"}]";
+    const std::string script = "[{\"at\": " + std::to_string(now) + ", \"keydown\": \"" + key +
+                               "\"}, {\"at\": " + std::to_string(now + seconds) + ", \"keyup\": \"" + key + "\"}]";
     input().SetScript(engine::ScriptedInput::Parse(engine::ParseJson(script, "taps.json"), "taps.json"));
     while (engine::Time::unscaledTime() - now < then)
       if (!run->Frame()) return false;
     return true;
   }
   void TapOverLevelFoursButton(float step, float tap);
+  static std::string ArrowTowards(engine::Vec3 direction) {
+    const engine::Transform& camera = Camera::CameraController::Instance->transform();
+    const float ahead = glm::dot(direction, camera.forward());
+    const float aside = glm::dot(direction, camera.right());
+    if (std::abs(ahead) >= std::abs(aside)) return ahead > 0 ? "UpArrow" : "DownArrow";
+    return aside > 0 ? "RightArrow" : "LeftArrow";
+  }
 };
 
 void SteeringRunTest::TapOverLevelFoursButton(float step, float tap) {
@@ -73,7 +81,7 @@ void SteeringRunTest::TapOverLevelFoursButton(float step, float tap) {
   int taps = 0;
   while (!door.Open) {
     ASSERT_LT(taps, 12) << "the door still shut after " << taps << " taps";
-    ASSERT_TRUE(TapUp(tap, 1.0f));
+    ASSERT_TRUE(TapKey("UpArrow", tap, 1.0f));
     ++taps;
     for (int i = 0; i < static_cast<int>(1.5f / step) && cap.pushingDown() && !door.Open; ++i) ASSERT_TRUE(run->Frame());
   }
@@ -83,7 +91,7 @@ void SteeringRunTest::TapOverLevelFoursButton(float step, float tap) {
   const float beyond = centre.z + 1.5f;
   int more = 0;
   for (; more < 10 && ball.transform().position().z < beyond; ++more) {
-    ASSERT_TRUE(TapUp(tap, 1.0f));
+    ASSERT_TRUE(TapKey("UpArrow", tap, 1.0f));
   }
   EXPECT_GT(ball.transform().position().z, beyond) << "still on the button after " << more << " more taps, at z " << ball.transform().position().z - centre.z << " from its centre";
 }
@@ -159,33 +167,41 @@ TEST_F(SteeringRunTest, ABallLetGoOnTheFerryRidesAWholeCycleOnTheDeck) {
   }
 }
 
-// A careful player waiting 2 units back from Level 3's dock starts tapping Up as the ferry
-// docks, short taps well apart: the ferry waits for them and they are aboard before it leaves.
-TEST_F(SteeringRunTest, ACarefulTapperFromBackOnTheShoreBoardsTheFerryBeforeItLeaves) {
+// A careful player waiting 2 units back from the shore of each of Level 3's platforms starts
+// tapping towards it as it docks, short taps well apart: it waits for them and they are aboard
+// before it leaves.
+TEST_F(SteeringRunTest, ACarefulTapperFromBackOnTheShoreBoardsEachPlatformBeforeItLeaves) {
   const int level = BuildIndexOf("scenes/levels/Level 3.scene");
   ASSERT_GT(level, 0);
-  for (const float tap : {0.2f, 0.3f})
-    for (const float gap : {0.75f, 1.0f}) {
-      SCOPED_TRACE(testing::Message() << "taps of " << tap << " s, " << gap << " s apart");
-      Player::PlayerController& ball = StartLevel(level, 1.0f / 60, 100000);
-      engine::GameObject* ferryObject = run->engine().world().Find("Ferry");
-      ASSERT_NE(ferryObject, nullptr);
-      const engine::Vec3 dock = ferryObject->GetComponent<Elements::Platform::Platform>()->MovePoints.back();
-      auto docked = [&] { return glm::distance(ferryObject->transform().position(), dock) < 0.01f; };
-      ball.transform().SetPosition(engine::Vec3(dock.x, 0.5f, dock.z - 4.0f));  // the deck's edge is 2 from the dock
-      ball.body().SetVelocity(engine::Vec3(0));
-      while (docked()) ASSERT_TRUE(run->Frame());
-      while (!docked()) ASSERT_TRUE(run->Frame());
-      // On board before the deck has pulled a ball's width away from the shore.
-      auto near = [&] { return glm::distance(ferryObject->transform().position(), dock) < 1.0f; };
-      int taps = 0;
-      while (ball.transform().parent() != &ferryObject->transform() && near()) {
-        ASSERT_LT(taps, 10);
-        ASSERT_TRUE(TapUp(tap, tap + gap));
-        ++taps;
+  struct Shore {
+    const char* platform;
+    engine::Vec3 fromDock;  // where the player waits: the shore's edge is 2 from the dock
+  };
+  const Shore shores[] = {{"Ferry", {0, 0, -4}}, {"Shuttle", {-4, 0, 0}}, {"Lift", {0, 0, -4}}};
+  for (const Shore& shore : shores)
+    for (const float tap : {0.2f, 0.3f})
+      for (const float gap : {0.75f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << shore.platform << ", taps of " << tap << " s, " << gap << " s apart");
+        Player::PlayerController& ball = StartLevel(level, 1.0f / 60, 100000);
+        engine::GameObject* platform = run->engine().world().Find(shore.platform);
+        ASSERT_NE(platform, nullptr);
+        const engine::Vec3 dock = platform->GetComponent<Elements::Platform::Platform>()->MovePoints.back();
+        auto docked = [&] { return glm::distance(platform->transform().position(), dock) < 0.01f; };
+        ball.transform().SetPosition(engine::Vec3(dock.x, 0.5f, dock.z) + shore.fromDock);
+        ball.body().SetVelocity(engine::Vec3(0));
+        while (docked()) ASSERT_TRUE(run->Frame());
+        while (!docked()) ASSERT_TRUE(run->Frame());
+        // On board before the deck has pulled a ball's width away from the shore.
+        auto near = [&] { return glm::distance(platform->transform().position(), dock) < 1.0f; };
+        int taps = 0;
+        while (ball.transform().parent() != &platform->transform() && near()) {
+          ASSERT_LT(taps, 10);
+          // The arrow that points most nearly at the platform as the camera now looks.
+          ASSERT_TRUE(TapKey(ArrowTowards(dock - ball.transform().position()), tap, tap + gap));
+          ++taps;
+        }
+        EXPECT_EQ(ball.transform().parent(), &platform->transform()) << "left behind after " << taps << " taps";
       }
-      EXPECT_EQ(ball.transform().parent(), &ferryObject->transform()) << "left behind after " << taps << " taps";
-    }
 }
 
 // Level 4's first button from a standstill just short of its ramp, nudged on by taps of Up
