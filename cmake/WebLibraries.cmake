@@ -30,10 +30,11 @@ target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 # WebGL 2 through emscripten's GLES 3 headers; no loader.
 target_link_options(PkgConfig::EPOXY INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1)
 
-# zlib (the replays): emscripten's own port.
+# zlib (the replays), built from Debian's source too (emscripten's own port would be downloaded),
+# under the name CMake's FindZLIB gives it.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 add_library(ZLIB::ZLIB INTERFACE IMPORTED)
-target_compile_options(ZLIB::ZLIB INTERFACE -sUSE_ZLIB=1)
-target_link_options(ZLIB::ZLIB INTERFACE -sUSE_ZLIB=1)
+target_link_libraries(ZLIB::ZLIB INTERFACE PkgConfig::ZLIB)
 
 # C++ exceptions carry content errors to their one line; wasm's own are the smallest.
 add_compile_options(-fwasm-exceptions)

@@ -13,7 +13,7 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 shift 2 || true
 # Not at exit either (libvorbisfile keeps 8 bytes of a stream it refused).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-targets=${*:-save preferences input_script scene level font ogg wav}
+targets=${*:-save preferences input_script scene level font ogg wav replay}
 # Seeds beyond the target's own folder: the scene builder starts from the levels too, the
 # level target from the scene reproducers that are levels (as tests/fuzz/CMakeLists.txt).
 seeds_of() {

@@ -132,6 +132,16 @@ if ! built freetype; then
   mark_built freetype
 fi
 
+if ! built zlib; then
+  zlib=$(fetch zlib)
+  log "zlib"
+  # zlib's own configure script (not autotools): the static library and zlib.pc.
+  (cd "$zlib" && run_logged zlib emconfigure ./configure --static --prefix="$prefix")
+  (cd "$zlib" && run_logged zlib emmake make -j"$jobs" libz.a)
+  (cd "$zlib" && run_logged zlib emmake make install)
+  mark_built zlib
+fi
+
 if ! built ogg; then
   ogg=$(fetch libogg)
   autotools_build ogg "$ogg"

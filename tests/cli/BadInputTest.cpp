@@ -230,7 +230,9 @@ TEST_F(SaveInputTest, ASaveThatCannotBeReadIsLeftAndTheRunPlaysOn) {
     const Outcome out = Run({"--data-dir", data.string(), "--level", "1", "--autopilot", "--frames", "3000"});
     ExpectOneLine(out, 0, {"save.dat", "not a regular file", "without saving"});
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(data / "save.dat")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+    // Nothing beside it but the run's replays.
+    for (const auto& entry : fs::directory_iterator(data))
+      EXPECT_TRUE(entry.path().filename() == "save.dat" || entry.path().filename() == "replays") << entry.path();
   }
 }
 

@@ -33,9 +33,11 @@ class SaveAndSkinTest : public RunTest {
   }
   bool Won() const { return clitest::ReadText(root / "report.json").find("\"result\": \"won\"") != std::string::npos; }
   nlohmann::ordered_json Record() const { return savetest::DecodeSaveFile(data / "save.dat").record; }
+  // The data folder's files beside the replays the runs keep.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(data)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(data))
+      if (entry.path().filename() != "replays") names.push_back(entry.path().filename().string());
     return names;
   }
 };
