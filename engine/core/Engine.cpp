@@ -75,6 +75,12 @@ void Engine::RunFrame() { RunFrame(MeasureFrameTime()); }
 
 void Engine::RunFrame(float unscaledDeltaTime) {
   for (auto& m : modules_) m->BeginFrame();
+  if (worldHeld_) {
+    if (rendering_)
+      for (auto& m : modules_) m->Render();
+    for (auto& m : modules_) m->EndFrame();
+    return;
+  }
 
   Clock& c = clock_;
   c.unscaledDeltaTime = std::clamp(unscaledDeltaTime, 0.0f, kMaxFrameTime);

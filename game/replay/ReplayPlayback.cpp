@@ -20,6 +20,7 @@ ReplayPlayback::ReplayPlayback(engine::Engine& engine, Replay replay) : engine_(
 }
 
 ReplayPlayback::~ReplayPlayback() {
+  engine_.HoldWorld(false);
   if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = nullptr;
   if (Instance == this) Instance = nullptr;
 }
@@ -63,7 +64,7 @@ void ReplayPlayback::BeginAttempt() {
   engine_.random().Skip(h.randomDraws);
   begun_ = playing_ = true;
   next_ = nextCheck_ = 0;
-  engine_.SetNextFrameTime(replay_.frames.front().unscaledDeltaTime);
+  GiveNextFrameTime();
 }
 
 void ReplayPlayback::BeginFrame() {
@@ -78,12 +79,11 @@ void ReplayPlayback::BeginFrame() {
     return;
   }
   if (!playing_) return;
-  if (hold_ && !frameHeld_) drawsAtHold_ = engine_.random().draws();
-  frameHeld_ = hold_;
-  if (frameHeld_) {
-    c.timeScale = 0;
-    return;
-  }
+  // Held or not as the frame's time was given: a hold asked for during a frame starts with the next.
+  if (nextHeld_ && !frameHeld_) drawsAtHold_ = engine_.random().draws();
+  frameHeld_ = nextHeld_;
+  engine_.HoldWorld(frameHeld_);
+  if (frameHeld_) return;
   const ReplayFrame& f = replay_.frames[next_];
   c.timeScale = f.timeScale;
   reads_ = 0;
@@ -103,13 +103,12 @@ engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
 
 void ReplayPlayback::EndFrame() {
   if (frameHeld_ && playing_) {
-    // The held frame did not happen: the frame count and the draws of its sounds go back.
-    --engine_.clock().frameCount;
+    // The held frame did not happen for the world; the draws of its sounds go back.
     if (!hold_) {
       engine_.random().Seed(replay_.header.seed);
       engine_.random().Skip(drawsAtHold_);
     }
-    engine_.SetNextFrameTime(hold_ ? 0 : replay_.frames[next_].unscaledDeltaTime);
+    GiveNextFrameTime();
     return;
   }
   if (!frameOpen_) return;
@@ -120,11 +119,23 @@ void ReplayPlayback::EndFrame() {
     playing_ = false;
     return;
   }
-  engine_.SetNextFrameTime(hold_ ? 0 : replay_.frames[next_].unscaledDeltaTime);
+  GiveNextFrameTime();
+}
+
+void ReplayPlayback::GiveNextFrameTime() {
+  nextHeld_ = hold_;
+  engine_.SetNextFrameTime(nextHeld_ ? 0 : replay_.frames[next_].unscaledDeltaTime);
+}
+
+void ReplayPlayback::Hold(bool held) {
+  hold_ = held;
+  // Between frames (the next one's time not yet taken) the next frame is held or played already.
+  if (playing_ && next_ < replay_.frames.size() && engine_.nextFrameTimeGiven()) GiveNextFrameTime();
 }
 
 void ReplayPlayback::Restart() {
-  begun_ = playing_ = frameOpen_ = frameHeld_ = false;
+  begun_ = playing_ = frameOpen_ = frameHeld_ = nextHeld_ = false;
+  engine_.HoldWorld(false);
   next_ = nextCheck_ = 0;
   divergedAt_.reset();
   Start();

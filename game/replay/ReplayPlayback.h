@@ -53,15 +53,18 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   // Called by the loading system's level-loaded moment: the attempt begins.
   void BeginAttempt();
 
-  // Held, frames pass without taking a recorded frame: no time, no steps, no steering, and
-  // neither the frame count nor the random source moves on. Takes effect at the next frame.
-  void Hold(bool held) { hold_ = held; }
+  // Held, frames pass without taking a recorded frame: the world holds (no time, steps or
+  // hooks; the UI and drawing go on) and the random source is put back as it was. Asked for
+  // during a frame, it takes effect at the next one.
+  void Hold(bool held);
   bool held() const { return hold_; }
   // From the first recorded frame again: the level reloads and the attempt begins anew.
   void Restart();
 
  private:
   void Check();
+  // The next frame's time: the recorded one, or none while held.
+  void GiveNextFrameTime();
 
   engine::Engine& engine_;
   Replay replay_;
@@ -73,7 +76,8 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   int reads_ = 0;             // steering reads in this frame
   std::optional<std::size_t> divergedAt_;
   bool hold_ = false;
-  bool frameHeld_ = false;         // this frame was held
+  bool frameHeld_ = false;         // this frame is held
+  bool nextHeld_ = false;          // the next frame is held (its time was given as 0)
   std::uint64_t drawsAtHold_ = 0;  // the random source when the hold began
 };
 

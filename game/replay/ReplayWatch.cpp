@@ -57,6 +57,7 @@ std::string ReplayWatch::Watch(Replay replay) {
   System::GameManager::SavesProgress = false;
   wasSimulated_ = engine_.clock().simulated;
   speedIndex_ = 0;
+  holdAfterSeek_ = false;
   seekTo_.reset();
   pendingSeek_.reset();
   endedAt_.reset();
@@ -80,10 +81,17 @@ void ReplayWatch::Finish() {
   if (auto* loading = System::LoadingSystem::Instance.Get()) loading->LoadScene(0);
 }
 
-bool ReplayWatch::paused() const { return playback_ && playback_->held(); }
+bool ReplayWatch::paused() const {
+  if (!playback_) return false;
+  return seekTo_ ? holdAfterSeek_ : playback_->held();
+}
 
 void ReplayWatch::TogglePause() {
-  if (playback_) playback_->Hold(!playback_->held());
+  if (!playback_) return;
+  if (seekTo_)
+    holdAfterSeek_ = !holdAfterSeek_;
+  else
+    playback_->Hold(!playback_->held());
 }
 
 void ReplayWatch::NextSpeed() { speedIndex_ = (speedIndex_ + 1) % static_cast<int>(std::size(kSpeeds)); }
@@ -92,6 +100,9 @@ void ReplayWatch::SeekTo(std::size_t frame) {
   if (!playback_) return;
   frame = std::min(frame, playback_->frameCount() - 1);
   endedAt_.reset();
+  // A paused run plays up to the moment too, and is paused there again.
+  if (!seekTo_) holdAfterSeek_ = playback_->held();
+  playback_->Hold(false);
   if (frame < playback_->frame()) {
     playback_->Restart();
     controls_ = {};
@@ -127,7 +138,10 @@ void ReplayWatch::EndFrame() {
   }
   const bool begun = playback_->playing() || playback_->finished();
   if (begun && !controls_ && !LevelLoading()) ShowControls();
-  if (seekTo_ && playback_->frame() >= *seekTo_) seekTo_.reset();
+  if (seekTo_ && playback_->frame() >= *seekTo_) {
+    seekTo_.reset();
+    playback_->Hold(holdAfterSeek_);
+  }
   UpdateControls();
   if (!playback_->finished()) return;
   const double now = engine_.clock().unscaledTime;

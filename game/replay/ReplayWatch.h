@@ -52,7 +52,8 @@ class ReplayWatch : public engine::EngineModule {
   bool paused() const;
   void NextSpeed();
   int speed() const { return kSpeeds[speedIndex_]; }
-  // Plays on (or again from the start) up to recorded frame `frame`.
+  // Plays on (or again from the start) up to recorded frame `frame`; paused, it is paused
+  // again there.
   void SeekTo(std::size_t frame);
   bool seeking() const { return seekTo_.has_value(); }
   // Frames to run without showing them before the next shown frame: the speed, or a seek.
@@ -75,6 +76,7 @@ class ReplayWatch : public engine::EngineModule {
   int speedIndex_ = 0;
   std::optional<std::size_t> seekTo_;       // the frame a running seek plays up to
   std::optional<std::size_t> pendingSeek_;  // dragged to; taken once the pointer lets go
+  bool holdAfterSeek_ = false;              // paused again once the seek is there
   std::optional<double> endedAt_;           // the unscaled clock when the run ended
   bool leave_ = false;
   bool wasSimulated_ = false;

@@ -193,6 +193,18 @@ TEST_F(GhostWatchRunTest, WatchPausesSpeedsUpSeeksAndLeavesOnTheBackKey) {
   Watch().SeekTo(later);
   ASSERT_TRUE(Until([] { return !Watch().seeking(); }));
   EXPECT_LE(Playback().frame() - later, 1u);
+  // Paused, a seek goes there and stays paused; played on, the run is still as recorded.
+  Press("ButtonWatchPause");
+  Frames(2);
+  const std::size_t earlier = Playback().frame() - 200;
+  Watch().SeekTo(earlier);
+  ASSERT_TRUE(Until([] { return !Watch().seeking(); }));
+  EXPECT_TRUE(Watch().paused());
+  Seconds(0.5);
+  EXPECT_LE(Playback().frame() - earlier, 1u);
+  Press("ButtonWatchPause");
+  Seconds(2);
+  EXPECT_FALSE(Playback().divergedAt().has_value());
 
   Back();
   ASSERT_TRUE(Until([] { return SceneIs(0) && MenuSystem::Instance && !CoverShown(); }));
