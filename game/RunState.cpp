@@ -1,6 +1,7 @@
 #include "game/RunState.h"
 
 #include "game/elements/EnemySystem.h"
+#include "game/foundation/AccessibilityPrefs.h"
 #include "game/ingame/CutLetterbox.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/level/CameraController.h"
@@ -20,6 +21,7 @@
 namespace Game {
 
 void ResetRunState() {
+  Accessibility::ResetRunState();
   System::LoadingSystem::Instance = {};
   System::LoadingSystem::CurrentScene = 0;
   System::LoadingSystem::LevelLoaded.Clear();

@@ -20,6 +20,33 @@ uniform vec4 u_dissolveEdgeColor;
 uniform float u_dissolveEdgeWidth;
 uniform float u_dissolveScale;
 
+// Drawn instanced (FERRO_INSTANCED): every instance brings its own model and normal matrices
+// and its own colour, read in place of u_model, u_normalMatrix and _Color.
+#ifdef FERRO_INSTANCED
+#ifdef VERTEX
+in vec4 a_model0;
+in vec4 a_model1;
+in vec4 a_model2;
+in vec4 a_model3;
+in vec3 a_normalMatrix0;
+in vec3 a_normalMatrix1;
+in vec3 a_normalMatrix2;
+in vec4 a_instanceColor;
+flat out vec4 v_instanceColor;
+#define MODEL_MATRIX mat4(a_model0, a_model1, a_model2, a_model3)
+#define NORMAL_MATRIX mat3(a_normalMatrix0, a_normalMatrix1, a_normalMatrix2)
+#define PASS_INSTANCE_COLOR() v_instanceColor = a_instanceColor
+#else
+flat in vec4 v_instanceColor;
+#define MATERIAL_COLOR v_instanceColor
+#endif
+#else
+#define MODEL_MATRIX u_model
+#define NORMAL_MATRIX mat3(u_normalMatrix)
+#define PASS_INSTANCE_COLOR()
+#define MATERIAL_COLOR _Color
+#endif
+
 // The shadow map position of a lit surface: the light's matrix is affine, so the position
 // interpolates exactly from the vertices.
 #if defined(FERRO_SHADOW_TAPS) && FERRO_SHADOW_TAPS > 0

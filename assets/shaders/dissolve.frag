@@ -14,7 +14,7 @@ uniform sampler2D _MainTex;
 uniform float _Glossiness;
 
 void main() {
-  vec4 albedo = _Color * texture(_MainTex, v_uv);
+  vec4 albedo = MATERIAL_COLOR * texture(_MainTex, v_uv);
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 c = Shade(albedo.rgb, n, v_worldPos, _Glossiness);

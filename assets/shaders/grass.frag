@@ -12,7 +12,7 @@ uniform vec4 _TipColor;
 uniform sampler2D _MainTex;
 
 void main() {
-  vec4 albedo = mix(_Color, _TipColor, clamp(v_height, 0.0, 1.0)) * texture(_MainTex, v_uv);
+  vec4 albedo = mix(MATERIAL_COLOR, _TipColor, clamp(v_height, 0.0, 1.0)) * texture(_MainTex, v_uv);
   if (albedo.a < 0.5) discard;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;

@@ -15,8 +15,8 @@ uniform float _BendRadius;
 uniform float _BendStrength;
 
 void main() {
-  vec4 wp = u_model * vec4(a_position, 1.0);
-  vec3 base = (u_model * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+  vec4 wp = MODEL_MATRIX * vec4(a_position, 1.0);
+  vec3 base = (MODEL_MATRIX * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
   float h = max(wp.y - base.y, 0.0);
   vec2 d = wp.xz - _playerPos.xz;
   float dist = length(d);
@@ -29,8 +29,9 @@ void main() {
   wp.y -= bend * h * 0.35;
   wp.x += sin(u_time * 1.7 + base.x * 0.7 + base.z * 0.3) * 0.03 * h;
   v_worldPos = wp.xyz;
-  v_normal = mat3(u_normalMatrix) * a_normal;
+  v_normal = NORMAL_MATRIX * a_normal;
   v_uv = a_uv;
+  PASS_INSTANCE_COLOR();
 #ifdef FERRO_DISSOLVE
   v_objectPos = a_position;
 #endif

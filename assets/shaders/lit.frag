@@ -24,9 +24,9 @@ void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
 #ifdef FERRO_NO_TEXTURE
-  vec4 albedo = _Color;
+  vec4 albedo = MATERIAL_COLOR;
 #else
-  vec4 albedo = _Color * texture(_MainTex, SurfaceUV(n));
+  vec4 albedo = MATERIAL_COLOR * texture(_MainTex, SurfaceUV(n));
 #endif
   vec3 c = Shade(albedo.rgb, n, v_worldPos, _Glossiness);
   c = ApplyDissolve(c, DISSOLVE_POS);

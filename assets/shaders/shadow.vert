@@ -1,5 +1,5 @@
 in vec3 a_position;
 
 void main() {
-  gl_Position = u_viewProj * u_model * vec4(a_position, 1.0);
+  gl_Position = u_viewProj * MODEL_MATRIX * vec4(a_position, 1.0);
 }

@@ -3,7 +3,7 @@ in vec3 a_position;
 in vec3 a_normal;   // x, y: position inside the rectangle from its centre; z: corner radius
 in vec2 a_uv;
 in vec4 a_color;
-in vec4 a_extra;    // x, y: half size of the rectangle; z: 1 for text
+in vec4 a_extra;    // x, y: half size of the rectangle; z: 0 an image, 1 text, 2 a plain quad
 out vec2 v_uv;
 out vec4 v_color;
 out vec2 v_local;

@@ -11,9 +11,9 @@ uniform sampler2D _MainTex;
 
 void main() {
 #ifdef FERRO_NO_TEXTURE
-  vec4 c = _Color;
+  vec4 c = MATERIAL_COLOR;
 #else
-  vec4 c = _Color * texture(_MainTex, v_uv);
+  vec4 c = MATERIAL_COLOR * texture(_MainTex, v_uv);
 #endif
   vec3 rgb = ApplyDissolve(c.rgb, DISSOLVE_POS);
   fragColor = vec4(ApplyFog(rgb, v_worldPos), c.a);

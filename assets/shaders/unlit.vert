@@ -9,10 +9,11 @@ out vec3 v_objectPos;  // the dissolve noise follows the object
 #endif
 
 void main() {
-  vec4 wp = u_model * vec4(a_position, 1.0);
+  vec4 wp = MODEL_MATRIX * vec4(a_position, 1.0);
   v_worldPos = wp.xyz;
-  v_normal = mat3(u_normalMatrix) * a_normal;
+  v_normal = NORMAL_MATRIX * a_normal;
   v_uv = a_uv;
+  PASS_INSTANCE_COLOR();
 #ifdef FERRO_DISSOLVE
   v_objectPos = a_position;
 #endif

@@ -14,7 +14,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(u_cameraPos - v_worldPos);
   float rim = 1.0 - abs(dot(n, v));
-  float a = clamp(_Color.a * (0.7 + 0.6 * rim), 0.0, 1.0);
-  vec3 c = _Color.rgb * (0.85 + 0.3 * rim);
+  float a = clamp(MATERIAL_COLOR.a * (0.7 + 0.6 * rim), 0.0, 1.0);
+  vec3 c = MATERIAL_COLOR.rgb * (0.85 + 0.3 * rim);
   fragColor = vec4(ApplyFog(c, v_worldPos), a);
 }

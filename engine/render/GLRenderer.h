@@ -52,6 +52,8 @@ class GLRenderer {
 
   using Stats = RenderStats;
   const Stats& stats() const { return stats_; }
+  // How many renderers each draw call of the last camera's scene took, in drawing order.
+  std::vector<int> SceneBatchSizes() const { return scene_.BatchSizes(); }
   // Problems met while drawing (a shader that does not compile), each once; cleared here.
   std::vector<std::string> TakeProblems() { return std::exchange(problems_, {}); }
 

@@ -46,6 +46,14 @@ void OverlayPass::Draw(const Overlay& overlay, int width, int height, unsigned w
   SetBlend(false);
 }
 
+namespace {
+
+// What the ui shader does with a quad's texture: 0 multiplies the colour by it, 1 takes its
+// alpha as the glyphs' coverage, 2 reads none (a plain quad).
+float Kind(const OverlayDraw& d) { return d.text ? 1.0f : d.texture ? 0.0f : 2.0f; }
+
+}  // namespace
+
 void OverlayPass::BuildVertices(const Overlay& overlay, int width, int height) {
   const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
   vertices_.clear();
@@ -69,19 +77,26 @@ void OverlayPass::BuildVertices(const Overlay& overlay, int width, int height) {
     for (int k : order) {
       const Vec2 p = placed[k];
       vertices_.insert(vertices_.end(), {p.x, p.y, 0, local[k].x, local[k].y, d.cornerRadius, uvs[k].x, uvs[k].y, d.color.r,
-                                         d.color.g, d.color.b, d.color.a, half.x, half.y, d.text ? 1.0f : 0.0f, 0});
+                                         d.color.g, d.color.b, d.color.a, half.x, half.y, Kind(d), 0});
     }
   }
 }
 
+// A plain quad reads no texture, so it joins a run of any texture and clip: panels and the
+// text on them are one draw.
 void OverlayPass::DrawRuns(unsigned whiteTexture, RenderStats& stats) {
   std::size_t i = 0;
   while (i < shown_.size()) {
     const OverlayDraw& first = *shown_[i];
+    Texture* texture = first.texture.get();
     std::size_t j = i + 1;
-    while (j < shown_.size() && shown_[j]->texture == first.texture && shown_[j]->clip == first.clip) ++j;
+    for (; j < shown_.size() && shown_[j]->clip == first.clip; ++j) {
+      Texture* t = shown_[j]->texture.get();
+      if (t && texture && t != texture) break;
+      if (t) texture = t;
+    }
     glActiveTexture(GL_TEXTURE0);
-    BindTexture(first.texture ? first.texture->GLHandle() : whiteTexture, stats);
+    BindTexture(texture ? texture->GLHandle() : whiteTexture, stats);
     if (first.clip) {
       const Rect& c = *first.clip;
       glEnable(GL_SCISSOR_TEST);

@@ -1,6 +1,6 @@
 #pragma once
 // The 2D overlay over the finished 3D view: quads in screen pixels, drawn in runs of the same
-// texture and clip.
+// texture and clip (plain quads join any run).
 
 #include <vector>
 

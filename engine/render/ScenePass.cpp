@@ -90,6 +90,47 @@ int OmittedFeatures(const Material& m, const Vec4& fog) {
   return v;
 }
 
+// The normal matrix of a model matrix.
+glm::mat3 NormalMatrix(const Mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
+
+// A draw that may share an instanced draw: a shader with an instanced form, a renderer of one
+// material (a second one is an overlay that must follow it), neither dissolving nor faded.
+bool Instanceable(const DrawItem& it) {
+  return it.material->shader()->state().instances && !it.dissolve.on && it.opacity >= 1 &&
+         it.renderer->sharedMaterials().size() == 1;
+}
+
+// The same material but for its colour, which each instance brings along.
+bool SameButColor(const Material& a, const Material& b) {
+  if (&a == &b) return true;
+  if (a.shader() != b.shader()) return false;
+  const auto& pa = a.properties();
+  const auto& pb = b.properties();
+  if (pa.size() != pb.size()) return false;
+  const int color = ID().color;
+  for (auto ia = pa.begin(), ib = pb.begin(); ia != pa.end(); ++ia, ++ib)
+    if (ia->first != ib->first || (ia->first != color && ia->second != ib->second)) return false;
+  return true;
+}
+
+// Two instanceable draws one instanced draw can take: one mesh, queue, program and state.
+bool SharesDraw(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.queue == b.queue && a.transparent == b.transparent &&
+         a.renderer->receiveShadows == b.renderer->receiveShadows && SameButColor(*a.material, *b.material);
+}
+
+// Two draws that Draw gives the same program: shader and variant.
+bool SameProgram(const DrawItem& a, bool aInstanced, const DrawItem& b, bool bInstanced) {
+  const Shader* shader = a.material->shader().get();
+  if (shader != b.material->shader().get() || aInstanced != bInstanced || a.dissolve.on != b.dissolve.on ||
+      a.renderer->receiveShadows != b.renderer->receiveShadows)
+    return false;
+  if (!shader->state().omitsUnused) return true;
+  const UniformIds& id = ID();
+  return !a.material->GetTexture(id.mainTex) == !b.material->GetTexture(id.mainTex) &&
+         (a.material->GetFloat(id.glossiness) == 0.0f) == (b.material->GetFloat(id.glossiness) == 0.0f);
+}
+
 }  // namespace
 
 void ScenePass::Collect(World& world, const Camera& camera, int targetHeight) {
@@ -145,6 +186,93 @@ void ScenePass::CullAndSort(const Mat4& viewProj) {
       return a.transparent ? a.distance > b.distance : a.distance < b.distance;
     return a.order < b.order;
   });
+  Gather();
+}
+
+// Opaque draws that share an instanced draw join the first of their kind in the sorted list,
+// and the groups of one program the first of them, so that they stay in front-to-back order
+// of their nearest member as far as the programs allow; the order among opaque
+// draws of one queue decides only which of two equally deep fragments shows, and draws of one
+// renderer stay in material order (a renderer of several materials draws on its own).
+// Transparent draws blend in back-to-front order: only neighbours in that order are joined,
+// which draws them in the same order.
+void ScenePass::Gather() {
+  const int n = static_cast<int>(items_.size());
+  groupOf_.resize(static_cast<std::size_t>(n));
+  groupHead_.clear();
+  int segmentStart = 0;  // the first group of the current queue and kind
+  for (int i = 0; i < n; ++i) {
+    const DrawItem& it = items_[static_cast<std::size_t>(i)];
+    if (i > 0) {
+      const DrawItem& prev = items_[static_cast<std::size_t>(i - 1)];
+      if (prev.queue != it.queue || prev.transparent != it.transparent) segmentStart = static_cast<int>(groupHead_.size());
+    }
+    const int groups = static_cast<int>(groupHead_.size());
+    int group = -1;
+    if (Instanceable(it)) {
+      auto joins = [&](int g) {
+        const DrawItem& head = items_[static_cast<std::size_t>(groupHead_[static_cast<std::size_t>(g)])];
+        return Instanceable(head) && SharesDraw(head, it);
+      };
+      if (it.transparent) {
+        if (groups > segmentStart && groupOf_[static_cast<std::size_t>(i - 1)] == groups - 1 && joins(groups - 1)) group = groups - 1;
+      } else {
+        for (int g = segmentStart; g < groups && group < 0; ++g)
+          if (joins(g)) group = g;
+      }
+    }
+    if (group < 0) {
+      group = groups;
+      groupHead_.push_back(i);
+    }
+    groupOf_[static_cast<std::size_t>(i)] = group;
+  }
+  const std::size_t groups = groupHead_.size();
+  groupSize_.assign(groups, 0);
+  for (int g : groupOf_) ++groupSize_[static_cast<std::size_t>(g)];
+  // Opaque groups of one program follow the first of them, so that each program is bound
+  // once; programs keep the order in which they first come, transparent groups their place,
+  // and the draws of a renderer of several materials their order.
+  groupLead_.resize(groups);
+  groupOrder_.resize(groups);
+  for (std::size_t g = 0; g < groups; ++g) {
+    groupOrder_[g] = static_cast<int>(g);
+    groupLead_[g] = static_cast<int>(g);
+    const DrawItem& head = items_[static_cast<std::size_t>(groupHead_[g])];
+    if (head.transparent || head.renderer->sharedMaterials().size() != 1) continue;
+    for (std::size_t h = 0; h < g; ++h) {
+      const DrawItem& other = items_[static_cast<std::size_t>(groupHead_[h])];
+      if (other.queue == head.queue && !other.transparent && other.renderer->sharedMaterials().size() == 1 &&
+          SameProgram(other, groupSize_[h] > 1, head, groupSize_[g] > 1)) {
+        groupLead_[g] = groupLead_[h];
+        break;
+      }
+    }
+  }
+  std::sort(groupOrder_.begin(), groupOrder_.end(), [this](int a, int b) {
+    const int la = groupLead_[static_cast<std::size_t>(a)], lb = groupLead_[static_cast<std::size_t>(b)];
+    return la != lb ? la < lb : a < b;
+  });
+  // Each group's members in their sorted order.
+  groupStart_.resize(groups);
+  batches_.clear();
+  int start = 0;
+  for (int g : groupOrder_) {
+    groupStart_[static_cast<std::size_t>(g)] = start;
+    batches_.push_back({start, groupSize_[static_cast<std::size_t>(g)], 0});
+    start += groupSize_[static_cast<std::size_t>(g)];
+  }
+  gathered_.resize(items_.size());
+  for (int i = 0; i < n; ++i)
+    gathered_[static_cast<std::size_t>(groupStart_[static_cast<std::size_t>(groupOf_[static_cast<std::size_t>(i)])]++)] =
+        items_[static_cast<std::size_t>(i)];
+  items_.swap(gathered_);
+}
+
+std::vector<int> ScenePass::BatchSizes() const {
+  std::vector<int> sizes;
+  for (const Batch& b : batches_) sizes.push_back(b.count);
+  return sizes;
 }
 
 void ScenePass::Draw(const Camera& camera, const FrameData& f, const EnvironmentSettings& env, SkyPass& sky, ProgramStamps& stamps,
@@ -154,8 +282,21 @@ void ScenePass::Draw(const Camera& camera, const FrameData& f, const Environment
   glFrontFace(GL_CW);
   stamps.Clear();
   DrawState state;
+  // Every instanced draw's instances, sent to GL at once.
+  instances_.Clear();
+  const int colorId = ID().color;
+  for (Batch& b : batches_) {
+    if (b.count < 2) continue;
+    b.firstInstance = instances_.size();
+    for (int k = 0; k < b.count; ++k) {
+      const DrawItem& it = items_[static_cast<std::size_t>(b.first + k)];
+      instances_.Add(it.model, NormalMatrix(it.model), it.material->GetVector(colorId));
+    }
+  }
+  instances_.Upload(stats);
   bool skyDrawn = camera.clearFlags != CameraClearFlags::Skybox;
-  for (const DrawItem& it : items_) {
+  for (const Batch& b : batches_) {
+    const DrawItem& it = items_[static_cast<std::size_t>(b.first)];
     if (!skyDrawn && it.queue >= static_cast<int>(RenderQueue::Transparent)) {
       sky.Draw(camera, f.viewProj, env, stats);
       skyDrawn = true;
@@ -165,9 +306,10 @@ void ScenePass::Draw(const Camera& camera, const FrameData& f, const Environment
     const bool shadowed = it.renderer->receiveShadows && f.shadowStrength > 0;
     const int variant = (it.dissolve.on ? Shader::kDissolve : Shader::kPlain) |
                         (shadowed ? Shader::ShadowVariant(f.shadowSamples) : Shader::kPlain) |
-                        (s.state().omitsUnused ? OmittedFeatures(*it.material, f.fog) : Shader::kPlain);
+                        (s.state().omitsUnused ? OmittedFeatures(*it.material, f.fog) : Shader::kPlain) |
+                        (b.count > 1 ? Shader::kInstanced : Shader::kPlain);
     if (!Prepare(it, variant, f, stamps, state, stats, problems)) continue;
-    Submit(it, variant, shadowed, f, whiteTexture, state, stats);
+    Submit(it, variant, shadowed, f, whiteTexture, state, stats, b.count, b.firstInstance);
   }
   if (!skyDrawn) sky.Draw(camera, f.viewProj, env, stats);
 }
@@ -207,14 +349,19 @@ bool ScenePass::Prepare(const DrawItem& it, int variant, const FrameData& f, Pro
 }
 
 void ScenePass::Submit(const DrawItem& it, int variant, bool shadowed, const FrameData& f, unsigned whiteTexture, DrawState& state,
-                       RenderStats& stats) {
+                       RenderStats& stats, int instances, int firstInstance) {
   const int count = it.mesh->Bind();
   if (!count) return;
   ++stats.bufferBinds;
   Shader& s = *it.material->shader();
   const UniformIds& id = ID();
-  SetMat4(s, id.model, it.model, variant);
-  SetMat4(s, id.normalMatrix, Mat4(glm::transpose(glm::inverse(glm::mat3(it.model)))), variant);
+  if (instances > 1) {
+    instances_.Attach(firstInstance);
+    ++stats.bufferBinds;
+  } else {
+    SetMat4(s, id.model, it.model, variant);
+    SetMat4(s, id.normalMatrix, Mat4(NormalMatrix(it.model)), variant);
+  }
   if (shadowed) SetFloat(s, id.shadowStrength, f.shadowStrength, variant);
   if (it.dissolve.on) {
     SetFloat(s, id.dissolve, it.dissolve.value, variant);
@@ -228,9 +375,14 @@ void ScenePass::Submit(const DrawItem& it, int variant, bool shadowed, const Fra
     c.w *= it.opacity;
     SetVec4(s, id.color, c, variant);
   }
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  if (instances > 1) {
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
+    InstanceBuffer::Detach();
+  } else {
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  }
   ++stats.drawCalls;
-  stats.vertices += count;
+  stats.vertices += static_cast<long long>(count) * instances;
   if (flushEvery_ && stats.drawCalls % flushEvery_ == 0) glFlush();
 }
 

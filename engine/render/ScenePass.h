@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawItem.h"
+#include "engine/render/InstanceBuffer.h"
 
 namespace engine {
 
@@ -27,8 +28,13 @@ class ScenePass {
   // coarse twins of meshes that cover few pixels.
   void Collect(World& world, const Camera& camera, int targetHeight);
   const std::vector<DrawItem>& candidates() const { return candidates_; }
-  // What the camera sees: opaque front to back, then transparent back to front.
+  // What the camera sees: opaque front to back, then transparent back to front; then the
+  // draws that can share one instanced draw gathered into batches (see Gather).
   void CullAndSort(const Mat4& viewProj);
+  // The draws of the last CullAndSort, in drawing order, and how many of them each draw call
+  // takes (1: a plain draw).
+  const std::vector<DrawItem>& items() const { return items_; }
+  std::vector<int> BatchSizes() const;
   void Draw(const Camera& camera, const FrameData& f, const EnvironmentSettings& env, SkyPass& sky, ProgramStamps& stamps,
             unsigned whiteTexture, RenderStats& stats, std::vector<std::string>& problems);
 
@@ -43,13 +49,27 @@ class ScenePass {
   // Binds the item's program and state; false when its draw is skipped.
   bool Prepare(const DrawItem& it, int variant, const FrameData& f, ProgramStamps& stamps, DrawState& state,
                RenderStats& stats, std::vector<std::string>& problems);
-  // The item's own uniforms and material, then its draw.
+  // The item's own uniforms and material, then its draw; with instances > 1 the draw of that
+  // many instances from firstInstance on, each with its own model matrix and colour.
   void Submit(const DrawItem& it, int variant, bool shadowed, const FrameData& f, unsigned whiteTexture, DrawState& state,
-              RenderStats& stats);
+              RenderStats& stats, int instances = 1, int firstInstance = 0);
+  // Orders the sorted draws so that the ones one instanced draw can take stand together.
+  void Gather();
+
+  // A run of items_ drawn by one call.
+  struct Batch {
+    int first = 0, count = 1;
+    int firstInstance = 0;  // in instances_, when count > 1
+  };
 
   // Reused every camera pass: what passed the layer test and what the camera sees.
   std::vector<DrawItem> candidates_;
   std::vector<DrawItem> items_;
+  // Gather's work lists, kept between passes.
+  std::vector<DrawItem> gathered_;
+  std::vector<int> groupOf_, groupHead_, groupSize_, groupStart_, groupLead_, groupOrder_;
+  std::vector<Batch> batches_;
+  InstanceBuffer instances_;
   int flushEvery_ = 0;
 };
 

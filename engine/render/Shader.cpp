@@ -2,6 +2,7 @@
 
 #include "engine/render/GL.h"
 
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -10,9 +11,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/InstanceBuffer.h"
 
 namespace engine {
 namespace {
+
+std::uint64_t gCompiles = 0;  // programs compiled (or tried) in this run
 
 struct PropertyTable {
   std::map<std::string, int, std::less<>> ids;
@@ -29,11 +33,11 @@ struct ShaderInfo {
 };
 const std::vector<ShaderInfo>& Table() {
   static const std::vector<ShaderInfo> table = {
-      {"lit", {RenderQueue::Geometry, false, true, true, true, false, true}},
-      {"dissolve", {RenderQueue::Geometry, false, true, true, true, true}},
-      {"grass", {RenderQueue::Geometry, false, true, false, false, false}},
-      {"zone", {RenderQueue::Transparent, true, false, false, false, false}},
-      {"unlit", {RenderQueue::Geometry, false, true, true, true, false, true}},
+      {"lit", {RenderQueue::Geometry, false, true, true, true, false, true, true}},
+      {"dissolve", {RenderQueue::Geometry, false, true, true, true, true, false, true}},
+      {"grass", {RenderQueue::Geometry, false, true, false, false, false, false, true}},
+      {"zone", {RenderQueue::Transparent, true, false, false, false, false, false, true}},
+      {"unlit", {RenderQueue::Geometry, false, true, true, true, false, true, true}},
       {"sky", {RenderQueue::Background, false, false, false, false, false}},
       {"ui", {RenderQueue::Overlay, true, false, false, false, false}},
       {"text", {RenderQueue::Transparent, true, false, false, false, false}},
@@ -86,8 +90,13 @@ const std::string& Shader::PropertyName(int id) {
   return id >= 0 && id < static_cast<int>(t.names.size()) ? t.names[static_cast<std::size_t>(id)] : none;
 }
 
-std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Shader::Cache() {
   static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
+  return cache;
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+  auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   for (auto& info : Table())
     if (name == info.name) {
@@ -131,6 +140,7 @@ std::string Shader::StageSource(std::string_view name, bool fragment, bool es, i
   if (variant & kNoTexture) header += "#define FERRO_NO_TEXTURE 1\n";
   if (variant & kNoSpecular) header += "#define FERRO_NO_SPECULAR 1\n";
   if (variant & kNoFog) header += "#define FERRO_NO_FOG 1\n";
+  if (variant & kInstanced) header += "#define FERRO_INSTANCED 1\n";
   return header + ReadText(folder / "common.glsl") + "#line 1\n" +
          ReadText(folder / (std::string(name) + (fragment ? ".frag" : ".vert")));
 }
@@ -152,6 +162,11 @@ unsigned CompileProgram(const std::string& vertex, const std::string& fragment, 
   glBindAttribLocation(p, 2, "a_uv");
   glBindAttribLocation(p, 3, "a_color");
   glBindAttribLocation(p, 4, "a_extra");
+  static const char* const kInstanceAttributes[] = {"a_model0",        "a_model1",        "a_model2",        "a_model3",
+                                                    "a_normalMatrix0", "a_normalMatrix1", "a_normalMatrix2", "a_instanceColor"};
+  static_assert(std::size(kInstanceAttributes) == InstanceBuffer::kAttributeCount);
+  for (unsigned i = 0; i < InstanceBuffer::kAttributeCount; ++i)
+    glBindAttribLocation(p, InstanceBuffer::kFirstAttribute + i, kInstanceAttributes[i]);
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -188,8 +203,21 @@ unsigned Shader::Program(int variant) {
 #else
   constexpr bool es = false;
 #endif
+  c.serial = ++gCompiles;
   c.program = CompileProgram(StageSource(name_, false, es, variant), StageSource(name_, true, es, variant), name_);
   return c.program;
+}
+
+std::uint64_t Shader::CompileCount() { return gCompiles; }
+
+void Shader::ReleaseCompiledSince(std::uint64_t count) {
+  if (!gl::Available()) return;
+  for (auto& [name, shader] : Cache())
+    for (Compiled& c : shader->compiled_) {
+      if (c.serial <= count || !gl::Owns(c.generation)) continue;
+      if (c.program) glDeleteProgram(c.program);
+      c = Compiled();
+    }
 }
 
 int Shader::Location(int propertyId, int variant) {

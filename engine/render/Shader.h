@@ -24,6 +24,7 @@ struct ShaderState {
   bool castsShadows = true;
   bool dissolveMask = false;  // clips every pass of its renderer (the dissolve overlay)
   bool omitsUnused = false;   // compiled without the texture, specular or fog a draw does not use (lit, unlit)
+  bool instances = false;     // has a form that draws many renderers of one mesh at once (kInstanced)
 };
 
 class Shader {
@@ -54,8 +55,9 @@ class Shader {
     kNoTexture = 128,   // code left out for the same picture (FERRO_NO_TEXTURE, _NO_SPECULAR,
     kNoSpecular = 256,  // _NO_FOG): no texture read for a material without one, no highlight at
     kNoFog = 512,       // no gloss, no fog in a scene without it
+    kInstanced = 1024,  // model, normal matrix and colour per instance (FERRO_INSTANCED)
     kFull = kDissolve | kShadow9 | kMotionBlur | kDepthOfField | kColorAdjust | kVignette,
-    kVariantCount = 1024,
+    kVariantCount = 2048,
   };
   static int ShadowVariant(int taps) { return taps <= 0 ? kPlain : taps == 1 ? kShadow1 : taps <= 4 ? kShadow4 : kShadow9; }
   // The source text of one stage with the version header for desktop or ES.
@@ -72,6 +74,13 @@ class Shader {
   int Location(int propertyId, int variant = kPlain);
   int Location(std::string_view uniform, int variant = kPlain) { return Location(PropertyToID(uniform), variant); }
 
+  // Programs compiled so far in this run, of every shader. A one-off render (a picture made
+  // once and kept as a texture) takes the count before it and hands ReleaseCompiledSince the
+  // count: the programs only it needed are deleted, and with them what the driver built for
+  // them, instead of staying for the rest of the run. A later draw compiles them again.
+  static std::uint64_t CompileCount();
+  static void ReleaseCompiledSince(std::uint64_t count);
+
   ~Shader();
 
  private:
@@ -81,8 +90,10 @@ class Shader {
   struct Compiled {
     unsigned program = 0;
     std::uint64_t generation = 0;
+    std::uint64_t serial = 0;    // CompileCount() once it was compiled
     std::vector<int> locations;  // by property id; -2: not looked up yet
   };
+  static std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Cache();
   Compiled& Slot(int variant);
   std::vector<Compiled> compiled_;  // by variant, grown on use
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/Transform.h"
@@ -101,8 +102,33 @@ Mat4 ShadowPass::Draw(const Camera& camera, const Mat4& viewProj, const Vec3& li
   return bias * fit.lightVP;
 }
 
-void ShadowPass::DrawCasters(const Mat4& lightVP, int size, const std::vector<DrawItem>& candidates, RenderStats& stats) {
+void ShadowPass::GatherCasters(const Mat4& lightVP, const std::vector<DrawItem>& candidates) {
   const Frustum lightBox(lightVP);
+  casters_.clear();
+  const Renderer* last = nullptr;
+  for (const DrawItem& it : candidates) {
+    // One shadow per renderer, from its first opaque material that casts.
+    if (it.renderer == last) continue;
+    if (!it.renderer->castShadows || (it.transparent && it.opacity >= 1) || !it.material->shader()->state().castsShadows) continue;
+    last = it.renderer;
+    if (it.dissolve.on && it.dissolve.value <= 0.0f) continue;
+    // Outside the light's box a caster throws no shadow the camera can see.
+    if (!lightBox.Sees(it.center, it.extents)) continue;
+    // Half the depth writes: a closed caster's faces turned away from the light lie behind
+    // its lit ones (a mirroring transform turns its winding round, so it keeps both).
+    const bool cull = it.shadowMesh->closed && glm::determinant(glm::mat3(it.model)) > 0;
+    casters_.push_back({&it, it.shadowMesh, cull});
+  }
+  // The map keeps the nearest depth whatever the order: casters of one mesh stand together.
+  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    if (a.cull != b.cull) return a.cull < b.cull;
+    return a.item->order < b.item->order;
+  });
+}
+
+void ShadowPass::DrawCasters(const Mat4& lightVP, int size, const std::vector<DrawItem>& candidates, RenderStats& stats) {
+  GatherCasters(lightVP, candidates);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
@@ -114,36 +140,69 @@ void ShadowPass::DrawCasters(const Mat4& lightVP, int size, const std::vector<Dr
   SetBlend(false);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  auto shadow = Shader::Find("shadow");
-  UseProgram(shadow->Program(), stats);
-  SetMat4(*shadow, ID().viewProj, lightVP);
-  const int modelLoc = shadow->Location(ID().model);
-  const Renderer* last = nullptr;
-  bool culling = false;
   glFrontFace(kShadowFrontFace);
   glCullFace(GL_BACK);
-  for (const DrawItem& it : candidates) {
-    // One shadow per renderer, from its first opaque material that casts.
-    if (it.renderer == last) continue;
-    if (!it.renderer->castShadows || (it.transparent && it.opacity >= 1) || !it.material->shader()->state().castsShadows) continue;
-    last = it.renderer;
-    if (it.dissolve.on && it.dissolve.value <= 0.0f) continue;
-    if (!lightBox.Sees(it.center, it.extents)) continue;
-    const int count = it.shadowMesh->Bind();
-    if (!count) continue;
-    ++stats.bufferBinds;
-    // Half the depth writes: a closed caster's faces turned away from the light lie behind
-    // its lit ones (a mirroring transform turns its winding round, so it keeps both).
-    const bool cull = it.shadowMesh->closed && glm::determinant(glm::mat3(it.model)) > 0;
-    if (cull != culling) {
-      if (cull) glEnable(GL_CULL_FACE);
-      else glDisable(GL_CULL_FACE);
-      culling = cull;
+
+  // Runs of one mesh and culling: one instanced draw each; the casters alone in their run
+  // draw plainly, before them.
+  instances_.Clear();
+  const std::size_t n = casters_.size();
+  auto runEnd = [&](std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < n && casters_[j].mesh == casters_[i].mesh && casters_[j].cull == casters_[i].cull) ++j;
+    return j;
+  };
+  for (std::size_t i = 0, end = 0; i < n; i = end) {
+    end = runEnd(i);
+    if (end - i > 1)
+      for (std::size_t k = i; k < end; ++k) instances_.Add(casters_[k].item->model, glm::mat3(0), Vec4(0));
+  }
+  instances_.Upload(stats);
+
+  auto shadow = Shader::Find("shadow");
+  bool culling = false;
+  auto setCull = [&culling](bool cull) {
+    if (cull == culling) return;
+    if (cull) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    culling = cull;
+  };
+  for (const bool instanced : {false, true}) {
+    bool begun = false;
+    int modelLoc = -1;
+    int firstInstance = 0;
+    for (std::size_t i = 0; i < n;) {
+      const std::size_t end = runEnd(i);
+      const int count = static_cast<int>(end - i);
+      const Caster& c = casters_[i];
+      const bool drawn = (count > 1) == instanced;
+      const int first = firstInstance;
+      if (count > 1) firstInstance += count;
+      i = end;
+      if (!drawn) continue;
+      if (!begun) {
+        begun = true;
+        const int variant = instanced ? Shader::kInstanced : Shader::kPlain;
+        UseProgram(shadow->Program(variant), stats);
+        SetMat4(*shadow, ID().viewProj, lightVP, variant);
+        modelLoc = shadow->Location(ID().model, variant);
+      }
+      const int indices = c.mesh->Bind();
+      if (!indices) continue;
+      ++stats.bufferBinds;
+      setCull(c.cull);
+      if (instanced) {
+        instances_.Attach(first);
+        ++stats.bufferBinds;
+        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count);
+        InstanceBuffer::Detach();
+      } else {
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(c.item->model));
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+      }
+      ++stats.shadowDrawCalls;
+      stats.vertices += static_cast<long long>(indices) * count;
     }
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    ++stats.shadowDrawCalls;
-    stats.vertices += count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);

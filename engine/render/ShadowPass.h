@@ -7,10 +7,12 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/GLObject.h"
+#include "engine/render/InstanceBuffer.h"
 
 namespace engine {
 
 class Camera;
+class Mesh;
 struct QualityPreset;
 struct RenderStats;
 
@@ -34,8 +36,17 @@ class ShadowPass {
   static Fit FitToView(const Camera& camera, const Mat4& viewProj, const Vec3& lightDir, const QualityPreset& q,
                        const std::vector<DrawItem>& candidates);
   void DrawCasters(const Mat4& lightVP, int size, const std::vector<DrawItem>& candidates, RenderStats& stats);
+  // The casters in the light's box, one per renderer, with the mesh and culling they draw with.
+  void GatherCasters(const Mat4& lightVP, const std::vector<DrawItem>& candidates);
   void Ensure(int size);
 
+  struct Caster {
+    const DrawItem* item;
+    Mesh* mesh;
+    bool cull;
+  };
+  std::vector<Caster> casters_;  // kept between passes
+  InstanceBuffer instances_;
   GLObject fbo_, texture_;
   int size_ = 0;
   float texelSize_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -38,8 +39,40 @@ const TextLayout* Text::LayoutFor(Cached& cache, const Key& key) {
 
 int Text::characterCount() const { return static_cast<int>(DecodeUtf8(text).size()); }
 
+void Text::SetSizeScale(float scale) { sizeScale_ = std::clamp(scale, 1.0f, 2.0f); }
+
+bool Text::FitsAt(Font& f, float pixels, const Vec2& rectPixels) {
+  f.LayoutInto(fitScratch_, text, pixels, rectPixels.x, rectPixels.y, TextAnchor::UpperLeft, wrap, -1);
+  constexpr float kSlack = 1.0f;
+  return fitScratch_.preferredSize.x <= rectPixels.x + kSlack && fitScratch_.preferredSize.y <= rectPixels.y + kSlack;
+}
+
+float Text::DrawnPixelSize(float basePixels, const Vec2& rectPixels) {
+  if (sizeScale_ <= 1) return basePixels;
+  const Fitted want{text, basePixels, sizeScale_, rectPixels, wrap, bold, 0, true};
+  if (fitted_.valid && fitted_.text == want.text && fitted_.base == want.base && fitted_.scale == want.scale &&
+      fitted_.rect == want.rect && fitted_.wrap == want.wrap && fitted_.bold == want.bold)
+    return fitted_.pixels;
+  fitted_ = want;
+  Font* f = font();
+  const float grown = basePixels * sizeScale_;
+  if (!f || FitsAt(*f, grown, rectPixels)) {
+    fitted_.pixels = grown;
+  } else {
+    // The largest size between the label's own and the grown one that still fits, to within
+    // half a pixel; a label that overflows at its own size stays at it.
+    float lo = basePixels, hi = grown;
+    while (hi - lo > 0.5f) {
+      const float mid = (lo + hi) * 0.5f;
+      (FitsAt(*f, mid, rectPixels) ? lo : hi) = mid;
+    }
+    fitted_.pixels = lo;
+  }
+  return fitted_.pixels;
+}
+
 float Text::preferredWidth() {
-  const Key key{static_cast<float>(fontSize), 1e9f, 1e9f, TextAnchor::UpperLeft, false, bold, -1};
+  const Key key{static_cast<float>(fontSize) * sizeScale_, 1e9f, 1e9f, TextAnchor::UpperLeft, false, bold, -1};
   const TextLayout* l = LayoutFor(measuredWidth_, key);
   return l ? l->preferredSize.x : 0.0f;
 }
@@ -47,7 +80,7 @@ float Text::preferredWidth() {
 float Text::preferredHeight() {
   const RectTransform* rt = rectTransform();
   const float width = rt ? rt->rect().width : 1e9f;
-  const Key key{static_cast<float>(fontSize), wrap ? width : 1e9f, 1e9f, TextAnchor::UpperLeft, wrap, bold, -1};
+  const Key key{static_cast<float>(fontSize) * sizeScale_, wrap ? width : 1e9f, 1e9f, TextAnchor::UpperLeft, wrap, bold, -1};
   const TextLayout* l = LayoutFor(measuredHeight_, key);
   return l ? l->preferredSize.y : 0.0f;
 }
@@ -57,7 +90,7 @@ void Text::Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) {
   // Laid out at the canvas's pixel size; the local scales (a pulsing button) are applied as
   // a transform so the glyph atlas stays the same.
   const Vec2 size = frame.rect.size() * canvasScale;
-  const Key key{fontSize * canvasScale, size.x, size.y, alignment, wrap, bold, maxVisibleCharacters};
+  const Key key{DrawnPixelSize(static_cast<float>(fontSize) * canvasScale, size), size.x, size.y, alignment, wrap, bold, maxVisibleCharacters};
   if (!prewarm.empty() && !(prewarmed_ == key))
     if (Font* f = font()) {
       TextLayout scratch;

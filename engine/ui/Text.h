@@ -31,6 +31,13 @@ class Text : public Graphic {
 
   void Paint(Overlay& overlay, const UiFrame& frame, float canvasScale) override;
 
+  // Every label's size is multiplied by this (the player's text size). Above 1 a label grows
+  // only as far as its rectangle still holds the whole text, and never below its own size.
+  static void SetSizeScale(float scale);
+  static float sizeScale() { return sizeScale_; }
+  // The pixel size the label is drawn at inside a rectangle of that many pixels.
+  float DrawnPixelSize(float basePixels, const Vec2& rectPixels);
+
   // The layout of the last draw (glyph quads in pixels), for tests and tools.
   const TextLayout* lastLayout() const { return drawn_.valid ? &drawn_.layout : nullptr; }
 
@@ -51,8 +58,22 @@ class Text : public Graphic {
   };
   const TextLayout* LayoutFor(Cached& cache, const Key& key);
   Font* font();
+  bool FitsAt(Font& f, float pixels, const Vec2& rectPixels);
 
+  // The last size worked out for a grown label, with what it was worked out from.
+  struct Fitted {
+    std::string text;
+    float base = 0, scale = 0;
+    Vec2 rect{0, 0};
+    bool wrap = true, bold = false;
+    float pixels = 0;
+    bool valid = false;
+  };
+
+  static inline float sizeScale_ = 1;
   Cached drawn_, measuredWidth_, measuredHeight_;
+  Fitted fitted_;
+  TextLayout fitScratch_;
   Key prewarmed_{};
 };
 

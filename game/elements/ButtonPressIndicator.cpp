@@ -33,9 +33,13 @@ void ButtonPressIndicator::Start() {
   if (engine::Transform* rim = Rim.Get())
     for (engine::Renderer* r : rim->gameObject().GetComponentsInChildren<engine::Renderer>()) glows(r);
   _dots.clear();
+  _dotScales.clear();
   if (engine::Transform* ring = Ring.Get())
     for (engine::Transform* dot : ring->children())
-      if (auto* r = dot->gameObject().GetComponent<engine::Renderer>()) _dots.emplace_back(r);
+      if (auto* r = dot->gameObject().GetComponent<engine::Renderer>()) {
+        _dots.emplace_back(r);
+        _dotScales.push_back(dot->localScale());
+      }
   Update();
 }
 
@@ -60,7 +64,13 @@ void ButtonPressIndicator::Show(float p) {
   // A dot lights once the press has come round to it; the last one at the bottom.
   const int n = static_cast<int>(_dots.size());
   _lit = n ? static_cast<int>(std::floor(p * static_cast<float>(n) + 1e-4f)) : 0;
-  for (int i = 0; i < n; ++i) Paint(_dots[static_cast<std::size_t>(i)].Get(), i < _lit ? DotOnColor : DotOffColor);
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    engine::Renderer* dot = _dots[k].Get();
+    Paint(dot, i < _lit ? DotOnColor : DotOffColor);
+    // A lit dot also stands larger, so the count reads without telling the colours apart.
+    if (dot) dot->transform().SetLocalScale(i < _lit ? _dotScales[k] * LitDotScale : _dotScales[k]);
+  }
 }
 
 }  // namespace Prefabs::Elements::Button

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/WorldText.h"
 #include "game/elements/ElementMotion.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/foundation/SoundController.h"
@@ -12,6 +13,7 @@ using Coroutine::CoroutineExtension;
 
 void Door::Awake() {
   if (DoorTransform) DoorTransform->SetLocalPosition(Open ? OpenPos : ClosePos);
+  ShowState();
   _soundController = gameObject().GetComponent<Audio::SoundController>();
   if (!_soundController) return;
   OnOpen += [this] {
@@ -34,10 +36,17 @@ void Door::CloseDoor() {
   SlideDoor(ClosePos, false);
 }
 
+void Door::ShowState() {
+  for (const char* name : {"Sign Front", "Sign Back"})
+    if (engine::Transform* sign = transform().Find(name))
+      if (auto* text = sign->gameObject().GetComponent<engine::WorldText>()) text->text = Open ? OPEN_TEXT : CLOSED_TEXT;
+}
+
 void Door::SlideDoor(const engine::Vec3& targetPos, bool open, std::function<void()> customOnComplete) {
   // The slide under way ends where it is, without its completion.
   if (_coroutine && _coroutine->CurrentState == Coroutine::State::Running) _coroutine->Stop();
   Open = open;
+  ShowState();
   if (!DoorTransform) return;
   const engine::Vec3 startPos = DoorTransform->localPosition();
   _coroutine = CoroutineExtension::CreateCoroutine(

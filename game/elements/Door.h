@@ -2,7 +2,9 @@
 // A sliding door: moves its panel (DoorTransform) between ClosePos and OpenPos, local
 // positions, at SlideSpeed on scaled time. OpenDoor and CloseDoor are for event lists wired in
 // the scene; either one interrupts a slide under way and starts from where the panel is.
-// Sound entry 0 plays on every open and on a close that follows a completed open.
+// Sound entry 0 plays on every open and on a close that follows a completed open. Signs named
+// "Sign Front" and "Sign Back" below the door (world texts) read OPEN or CLOSED, the way the
+// latest slide heads, so the door's state never rests on its colour or its height alone.
 
 #include <functional>
 
@@ -25,6 +27,9 @@ namespace Prefabs::Elements::Door {
 
 class Door : public engine::Behaviour {
  public:
+  static constexpr const char* OPEN_TEXT = "OPEN";
+  static constexpr const char* CLOSED_TEXT = "CLOSED";
+
   engine::Ref<engine::Transform> DoorTransform;
   engine::Vec3 ClosePos{0, 0, 0};
   engine::Vec3 OpenPos{0, 0, 0};
@@ -43,6 +48,7 @@ class Door : public engine::Behaviour {
 
  private:
   void SlideDoor(const engine::Vec3& targetPos, bool open, std::function<void()> customOnComplete = {});
+  void ShowState();
 
   bool _pressedCompletelyDown = false;
   Coroutine::CoroutineController::Ptr _coroutine;

@@ -15,6 +15,7 @@
 #include "game/elements/Platform.h"
 #include "game/elements/Spinner.h"
 #include "game/elements/Teleporter.h"
+#include "game/elements/TeleporterMarks.h"
 #include "game/elements/Trigger.h"
 
 namespace Game {
@@ -80,7 +81,8 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("Ring", &ButtonPressIndicator::Ring)
       .Field("GlowColor", &ButtonPressIndicator::GlowColor)
       .Field("DotOffColor", &ButtonPressIndicator::DotOffColor)
-      .Field("DotOnColor", &ButtonPressIndicator::DotOnColor);
+      .Field("DotOnColor", &ButtonPressIndicator::DotOnColor)
+      .Field("LitDotScale", &ButtonPressIndicator::LitDotScale);
 
   using Prefabs::Elements::Door::Door;
   r.Register<Door>("Door")
@@ -98,6 +100,8 @@ void RegisterElementTypes(engine::Registry& r) {
       .Field("Destination", &Teleporter::Destination)
       .Field("DistanceOnSpawn", &Teleporter::DistanceOnSpawn)
       .Property<engine::Vec3>("_maxSize", [](Teleporter& t, const engine::Vec3& v) { t.SetMaxSize(v); });
+  using Elements::Teleporter::TeleporterLinkMarks;
+  r.Register<TeleporterLinkMarks>("TeleporterLinkMarks").Field("Colors", &TeleporterLinkMarks::Colors);
 }
 
 }  // namespace Game

@@ -4,13 +4,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/AccessibilityPrefs.h"
 #include "game/foundation/EasingFunction.h"
 
 namespace GUI::Game {
 
 void CutLetterbox::Awake() {
   Instance = this;
+  for (engine::RectTransform* bar : {BarTop.Get(), BarBottom.Get()}) {
+    auto* look = bar ? bar->gameObject().GetComponent<engine::Image>() : nullptr;
+    _restAlpha.push_back(look ? look->color.a : 1.0f);
+  }
   Place();
 }
 
@@ -35,12 +41,19 @@ void CutLetterbox::Update() {
 }
 
 void CutLetterbox::Place() {
-  const float h = Height * Math::EasingFunction::Cubic::InOut(_shown);
-  for (engine::RectTransform* bar : {BarTop.Get(), BarBottom.Get()})
-    if (bar) {
-      bar->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
-      bar->gameObject().SetActive(h > 0);
-    }
+  const float eased = Math::EasingFunction::Cubic::InOut(_shown);
+  // With reduced motion the bars stand at their full height and fade in and out instead.
+  const bool still = Accessibility::ReducedMotion();
+  const float h = still ? (_shown > 0 ? Height : 0.0f) : Height * eased;
+  std::size_t i = 0;
+  for (engine::RectTransform* bar : {BarTop.Get(), BarBottom.Get()}) {
+    const float rest = i < _restAlpha.size() ? _restAlpha[i] : 1.0f;
+    ++i;
+    if (!bar) continue;
+    bar->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
+    bar->gameObject().SetActive(h > 0);
+    if (auto* look = bar->gameObject().GetComponent<engine::Image>()) look->color.a = still ? rest * eased : rest;
+  }
 }
 
 }  // namespace GUI::Game

@@ -1,7 +1,10 @@
 #pragma once
 // The bars of a camera cut: while a cut shows, a bar slides in from the top and one from the
 // bottom of the screen, so the stopped ball and the flying view read as a cut; they slide out
-// again when the cut ends. Real time, so they move whatever the game's time scale.
+// again when the cut ends (with reduced motion they fade in and out at their full height).
+// Real time, so they move whatever the game's time scale.
+
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -38,6 +41,7 @@ class CutLetterbox : public engine::Behaviour {
 
   int _cuts = 0;
   float _shown = 0;
+  std::vector<float> _restAlpha;  // each bar's own opacity, top then bottom
 };
 
 }  // namespace GUI::Game

@@ -57,10 +57,20 @@ void HudStats::Update() {
     else if (ball->IsDead && _stoppedAt < 0) _stoppedAt = seconds;
   }
   if (_stoppedAt >= 0) seconds = _stoppedAt;
-  const std::string clock = ClockText(seconds);
-  SetText(TextClock, clock);
-  SetText(TextPauseClock, clock);
-  SetText(TextGems, GemsText(_collected, std::max(_total, _collected)));
+  // The clock shows whole seconds.
+  if (const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0))); whole != _clockSeconds) {
+    _clockSeconds = whole;
+    _clockText = ClockText(seconds);
+  }
+  SetText(TextClock, _clockText);
+  SetText(TextPauseClock, _clockText);
+  const std::int32_t total = std::max(_total, _collected);
+  if (_collected != _gemsCollected || total != _gemsTotal) {
+    _gemsCollected = _collected;
+    _gemsTotal = total;
+    _gemsText = GemsText(_collected, total);
+  }
+  SetText(TextGems, _gemsText);
 }
 
 }  // namespace GUI::Game

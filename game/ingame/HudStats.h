@@ -41,6 +41,11 @@ class HudStats : public engine::Behaviour {
   std::int32_t _collected = 0;
   std::int32_t _total = 0;
   double _stoppedAt = -1;  // seconds on the clock when the attempt ended
+  // The texts as last made, and what they were made from: a frame that changes neither
+  // formats nothing.
+  long long _clockSeconds = -1;
+  std::int32_t _gemsCollected = -1, _gemsTotal = -1;
+  std::string _clockText, _gemsText;
 };
 
 }  // namespace GUI::Game

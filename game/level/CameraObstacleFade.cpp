@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldText.h"
 #include "game/level/CameraController.h"
@@ -67,6 +68,11 @@ bool CameraObstacleFade::Holds(const engine::Renderer& renderer, const engine::V
 void CameraObstacleFade::Awake() {
   _faded.reserve(32);
   _seen.reserve(512);
+  // The fade only changes what is drawn: a run that draws nothing (--no-render, the null
+  // renderer) skips the walk over every renderer.
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  const engine::RenderModule* render = engine ? engine->FindModule<engine::RenderModule>() : nullptr;
+  _drawn = render && !render->IsNull();
 }
 
 engine::Transform* CameraObstacleFade::Followed() const {
@@ -120,6 +126,7 @@ void CameraObstacleFade::Track(engine::Renderer& renderer) {
 }
 
 void CameraObstacleFade::LateUpdate() {
+  if (!_drawn) return;
   for (Faded& f : _faded) f.covering = false;
   engine::Transform* target = Followed();
   engine::Engine* engine = engine::Engine::TryCurrent();

@@ -58,6 +58,7 @@ class CameraObstacleFade : public engine::Behaviour {
   void Step(float dt);
   static void FadeTextsBeside(const engine::Renderer& renderer);
 
+  bool _drawn = true;  // something is drawn: the fade has work to do
   std::vector<Faded> _faded;
   std::vector<Seen> _seen;  // by place in the walk over the renderers
   engine::Vec3 _samples[5];

@@ -6,12 +6,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/foundation/AccessibilityPrefs.h"
 
 namespace Camera {
 
 void CameraShake::Shake(float frequency, float recoverySpeed) {
   CameraShake* shaker = _instance.Get();
-  if (!shaker) return;
+  if (!shaker || Accessibility::ReducedMotion()) return;
   shaker->_trauma = std::clamp(shaker->_trauma + frequency, 0.0f, 1.0f);
   shaker->_recoverySpeed = recoverySpeed;
 }

@@ -17,7 +17,7 @@ class CameraShake : public engine::Behaviour {
   float TraumaExponent = 2.0f;
 
   // Adds trauma (clamped to 0 … 1) and replaces the decay rate. Without a shaker in the
-  // scene it does nothing.
+  // scene, or with reduced motion on, it does nothing.
   static void Shake(float frequency, float recoverySpeed);
   // Forgets the last run's shaker.
   static void ResetRunState() { _instance = {}; }

@@ -1,10 +1,16 @@
 #include "game/level/CameraSwitcher.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/foundation/AccessibilityPrefs.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/level/CameraController.h"
+#include "game/level/CutCrossFade.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/PlayerController.h"
 
@@ -27,9 +33,13 @@ void CameraSwitcher::SwitchCamera(int switchToCamera) {
   const auto [entry, added] = _showOnceDictionary.try_emplace(target.Get(), data.ShowOnce);
   if (!added && entry->second) return;
 
+  // With reduced motion the cut is short and fades over the follow view, which stays on.
+  const bool crossFade = Accessibility::ReducedMotion();
+  const float duration = crossFade ? std::min(data.Duration, REDUCED_MOTION_CUT) : data.Duration;
   engine::Ref<CameraController> follow = CameraController::Instance;
-  if (follow) follow->gameObject().SetActive(false);
+  if (follow && !crossFade) follow->gameObject().SetActive(false);
   target->gameObject().SetActive(true);
+  std::shared_ptr<CutCrossFade> fade = crossFade ? std::make_shared<CutCrossFade>(*target) : nullptr;
 
   CutStarted.Invoke();
   engine::Ref<Player::PlayerController> ball = Player::PlayerController::Instance;
@@ -52,9 +62,12 @@ void CameraSwitcher::SwitchCamera(int switchToCamera) {
   }
 
   auto bodies = _allRBs;
-  _coroutine = Coroutine::CoroutineExtension::CreateCoroutine(*this, 1.0f / data.Duration, {})
+  std::function<void(float)> step;
+  if (fade) step = [fade, duration](float t) { fade->Show(CutCrossFade::OpacityAt(t, duration)); };
+  _coroutine = Coroutine::CoroutineExtension::CreateCoroutine(*this, 1.0f / duration, step)
                    ->SetTimescale(Coroutine::CoroutineExtension::ScaledFrameTime);
-  _coroutine->OnComplete([follow, target, ball, bodies, saved] {
+  _coroutine->OnComplete([follow, target, ball, bodies, saved, fade] {
+    if (fade) fade->End();
     if (follow) follow->gameObject().SetActive(true);
     if (target) target->gameObject().SetActive(false);
     CutEnded.Invoke();

@@ -1,7 +1,8 @@
 #pragma once
 // Short scripted camera cuts: hands the view from the follow camera to an authored camera for
 // a while, stopping every body of the scene (the ball too, with all its steering) meanwhile.
-// Cuts are started from event lists wired in the scene.
+// Cuts are started from event lists wired in the scene. With reduced motion a cut is short
+// and cross-fades over the follow view instead of jumping to it.
 
 #include <map>
 #include <vector>
@@ -36,6 +37,9 @@ class CameraSwitcher : public engine::Behaviour {
   // A cut begins (the follow camera is off) and ends (it is back): the letterbox shows then.
   static inline engine::Event<> CutStarted;
   static inline engine::Event<> CutEnded;
+
+  // With reduced motion a cut lasts at most this long, as a cross-fade (CutCrossFade).
+  static constexpr float REDUCED_MOTION_CUT = 1.0f;
 
   std::vector<CameraSwitchData> Cameras;
 

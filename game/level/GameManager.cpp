@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Preferences.h"
+#include "game/foundation/AccessibilityPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -70,6 +71,7 @@ void GameManager::Awake() {
     engine::Destroy(gameObject());
   } else {
     Instance = this;
+    Accessibility::ApplyTextSize();
   }
   engine::DontDestroyOnLoad(gameObject());
   MusicSource = gameObject().GetComponent<engine::AudioSource>();

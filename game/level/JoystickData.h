@@ -24,6 +24,13 @@ struct JoystickData {
   Coroutine::CoroutineController::Ptr CoroutineFade;
   engine::Vec2 TouchPos{0, 0};
   float Value = 0;
+  float ValueY = 0;  // the second axis of the one stick in one-stick play
+  // As the prefab placed and sized it: the fixed sticks' home, the size the setting scales.
+  engine::Vec2 HomeAnchor{0, 0};
+  engine::Vec2 HomePosition{0, 0};
+  engine::Vec2 BgSizeDelta{0, 0};
+  engine::Vec2 KnobSizeDelta{0, 0};
+  float BgCornerRadius = 0;
 
   static void Describe(engine::RecordFields<JoystickData>& f) {
     f.Field("BgRect", &JoystickData::BgRect);

@@ -17,6 +17,7 @@
 #include "game/foundation/SoundController.h"
 #include "game/level/CameraController.h"
 #include "game/level/CameraShake.h"
+#include "game/level/ControlSettings.h"
 #include "game/level/MobileTouch.h"
 #include "game/level/SteeringFeed.h"
 
@@ -72,12 +73,13 @@ bool PlayerController::ReadInput() {
   return true;
 }
 
+// The player's control settings shape the sum here, so that what is recorded of a run does
+// not depend on them.
 engine::Vec2 PlayerController::LiveSteering() const {
   engine::Vec2 steering(0, 0);
-  if (_isMobileTouchNotNull && MobileTouchInstance)
-    steering += engine::Vec2(MobileTouchInstance->Left.Value, MobileTouchInstance->Right.Value);
+  if (_isMobileTouchNotNull && MobileTouchInstance) steering += MobileTouchInstance->Steering();
   steering += engine::Vec2(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
-  return steering;
+  return ControlSettings::Current().Shape(steering);
 }
 
 void PlayerController::EaseDrag(float dt) {

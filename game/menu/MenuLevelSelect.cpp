@@ -61,8 +61,13 @@ void MenuLevelSelect::CreateLevelButton(const System::SceneData& scene) {
   const std::string name = scene.DisplayName();
   copy.SetName(name);
 
-  if (auto* image = copy.GetComponent<engine::Image>())
-    image->color = scene.Name.find("Bonus") != std::string::npos ? BonusButtonColor : DefaultButtonColor;
+  const bool bonus = scene.Name.find("Bonus") != std::string::npos;
+  if (auto* image = copy.GetComponent<engine::Image>()) image->color = bonus ? BonusButtonColor : DefaultButtonColor;
+  // Besides its colour, a bonus level's number sits on a seal instead of a round badge.
+  if (auto* badge = bonus && BonusBadge ? FirstAt<engine::Image>(root, {0, 0, 0}) : nullptr) {
+    badge->sprite = BonusBadge;
+    badge->cornerRadius = 0;
+  }
   SetLabel(root, {0, 0, 0}, fmt::format("{0}", scene.Index));
   SetLabel(root, {0, 0, 1}, name);
 

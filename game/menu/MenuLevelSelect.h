@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gui/GUIBase.h"
@@ -34,6 +35,9 @@ class MenuLevelSelect : public GUIBase, public IReturnable {
   engine::Ref<engine::RectTransform> ScrollViewContent;
   engine::Color DefaultButtonColor{0.3882353f, 0.6745098f, 0.8980392f, 1};
   engine::Color BonusButtonColor{0.8980392f, 0.3882353f, 0.4018184f, 1};
+  // The picture a bonus level's number badge takes (a seal), so that a bonus card differs
+  // in shape too; none: only the colour tells.
+  std::shared_ptr<engine::Texture> BonusBadge;
 
   void Initialize() override;
 
@@ -47,6 +51,7 @@ class MenuLevelSelect : public GUIBase, public IReturnable {
     f.Field("ScrollViewContent", &MenuLevelSelect::ScrollViewContent);
     f.Field("DefaultButtonColor", &MenuLevelSelect::DefaultButtonColor);
     f.Field("BonusButtonColor", &MenuLevelSelect::BonusButtonColor);
+    f.Field("BonusBadge", &MenuLevelSelect::BonusBadge);
   }
 
  private:

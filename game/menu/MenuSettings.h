@@ -1,5 +1,6 @@
 #pragma once
-// The settings window: its return button and back action. The widgets belong to GUISettings.
+// The settings window: its return button and back action. The widgets belong to GUISettings
+// and GUIControls, the pages to SettingsPages.
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"

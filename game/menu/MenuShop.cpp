@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "game/foundation/CoroutineExtension.h"
@@ -120,6 +121,9 @@ void MenuShop::RenderPreviews() {
   camera.targetTexture = target;
   engine::RenderTexture::SetActive(target);
 
+  // The previews' shadowless light needs programs nothing else in the menu draws with: they
+  // go again once the pictures are made.
+  const std::uint64_t compiled = engine::Shader::CompileCount();
   std::vector<engine::GameObject*> lights;
   for (const LightObj& light : LightObjects) lights.push_back(&CreateLight(light.Rotation, light.Intensity, light.Color));
 
@@ -137,6 +141,7 @@ void MenuShop::RenderPreviews() {
   engine::RenderTexture::SetActive(nullptr);
   camera.targetTexture.reset();
   target->Release();
+  engine::Shader::ReleaseCompiledSince(compiled);
   engine::Destroy(sphere);
   engine::Destroy(cameraObject);
   for (engine::GameObject* light : lights) engine::Destroy(*light);
@@ -197,7 +202,10 @@ void MenuShop::RefreshItem(MenuShopItem& item, const System::SaveData& saveData)
     SetActive(overlay, true);
     SetActive(lock, true);
     SetActive(label, false);
-    if (lockImage) lockImage->color = affordable ? ActiveColor : engine::Color::White();
+    if (lockImage) {
+      lockImage->color = affordable ? ActiveColor : engine::Color::White();
+      if (const auto& icon = affordable ? OpenLockIcon : LockIcon) lockImage->sprite = icon;
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -65,13 +66,17 @@ class MenuShop : public GUIBase, public IReturnable {
   engine::Color LockedColor{0.5254902f, 0.9921569f, 1, 0.2509804f};
   engine::Color ActiveColor{1, 0.6f, 0.6f, 0.2509804f};
   std::vector<LightObj> LightObjects;
+  // The lock icon's pictures: closed over a skin too dear, opened over one the points can buy
+  // (so the two differ in shape, not only in tint); none: the template's own picture stays.
+  std::shared_ptr<engine::Texture> LockIcon;
+  std::shared_ptr<engine::Texture> OpenLockIcon;
 
   void Initialize() override;
 
   // Creates every item panel; their previews wait for RenderPreviews.
   void CreateShopItems();
-  // Renders the ball in each skin into its panel, once: called when the shop opens, so that
-  // starting the game draws no preview nobody has asked to see yet.
+  // Renders the ball in each skin into its panel, once: on the menu's second frame (after the
+  // first is shown), or when the shop opens if that comes first.
   void RenderPreviews();
   engine::GameObject& InitializeRenderCamera();
   engine::GameObject& CreateLight(const engine::Vec3& rot, float intensity, const engine::Color& color);
@@ -91,6 +96,8 @@ class MenuShop : public GUIBase, public IReturnable {
     f.Field("LockedColor", &MenuShop::LockedColor);
     f.Field("ActiveColor", &MenuShop::ActiveColor);
     f.Field("LightObjects", &MenuShop::LightObjects);
+    f.Field("LockIcon", &MenuShop::LockIcon);
+    f.Field("OpenLockIcon", &MenuShop::OpenLockIcon);
   }
 
  private:

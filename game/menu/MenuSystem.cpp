@@ -1,7 +1,10 @@
 #include "game/menu/MenuSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
+#include "game/foundation/AccessibilityPrefs.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/foundation/EasingFunction.h"
 #include "game/menu/ConfirmationDialog.h"
@@ -73,9 +76,10 @@ void MenuSystem::OnDestroy() {
   if (Instance == this) Instance.Reset();
 }
 
-// The main window bounces up from half its height below the rest position.
+// The main window bounces up from half its height below the rest position; with reduced
+// motion it is simply there.
 void MenuSystem::StartEntrance() {
-  if (!Main.Base) return;
+  if (!Main.Base || Accessibility::ReducedMotion()) return;
   const engine::Ref<engine::RectTransform> base = Main.Base;
   const engine::Vec3 from(0, -base->rect().height / 2, 0);
   const auto& bounce = Math::EasingFunction::FunctionMap().at(Math::EaseType::BounceOut);
@@ -89,7 +93,20 @@ void MenuSystem::StartEntrance() {
       });
 }
 
-void MenuSystem::Update() { RouteBack(static_cast<std::size_t>(CurrentActiveWindow)); }
+void MenuSystem::Update() {
+  RouteBack(static_cast<std::size_t>(CurrentActiveWindow));
+  MakeShopPreviews();
+}
+
+// The shop's pictures are made on the menu's second frame, after its first is shown: the menu
+// holds from its start the memory its shop needs, rather than growing by it whenever the shop
+// is first opened. Nothing is made where nothing is drawn; opening the shop makes them then.
+void MenuSystem::MakeShopPreviews() {
+  if (_framesShown > 1 || ++_framesShown < 2) return;
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  const engine::RenderModule* render = engine ? engine->FindModule<engine::RenderModule>() : nullptr;
+  if (render && !render->IsNull()) Shop.RenderPreviews();
+}
 
 void MenuSystem::AnimateMovement(GUIBase& oldBase, const engine::Vec3& oldBaseTargetPos, GUIBase& newBase,
                                  const engine::Vec3& newBaseTargetPos) {
@@ -107,8 +124,10 @@ Coroutine::CoroutineController::Ptr MenuSystem::Animate(GUIBase& base, const eng
   const engine::Ref<engine::Canvas> canvas = base.CanvasObj;
   const engine::Vec3 start = rect ? rect->transform().localPosition() : engine::Vec3(0);
   const auto& ease = Math::EasingFunction::FunctionMap().at(base.Animation.Easing);
+  // With reduced motion the windows change places at the next step instead of sliding.
+  const float duration = Accessibility::ReducedMotion() ? 0.0f : base.Animation.Duration;
   return CoroutineExtension::CreateCoroutine(
-      *this, StepFor(base.Animation.Duration),
+      *this, StepFor(duration),
       [rect, start, targetPos, ease](float t) {
         if (rect) rect->transform().SetLocalPosition(engine::math::Lerp(start, targetPos, ease(t)));
       },

@@ -72,7 +72,9 @@ class MenuSystem : public WindowSet {
   engine::Vec2 EntrySide(Window window) const;
   void Navigate(GUIBase& from, GUIBase& to, const engine::Vec2& entrySide, Window next);
   void StartEntrance();
+  void MakeShopPreviews();
 
+  int _framesShown = 0;  // frames of the menu so far, up to 2
   Coroutine::CoroutineController::Ptr _coroutineOld;
   Coroutine::CoroutineController::Ptr _coroutineNew;
 };

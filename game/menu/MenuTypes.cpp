@@ -3,9 +3,12 @@
 #include "engine/core/FieldChecks.h"
 #include "engine/core/Registry.h"
 #include "game/menu/ConfirmationDialog.h"
+#include "game/menu/GUIAccessibility.h"
+#include "game/menu/GUIControls.h"
 #include "game/menu/GUISettings.h"
 #include "game/menu/MenuShopItem.h"
 #include "game/menu/MenuSystem.h"
+#include "game/menu/SettingsPages.h"
 
 namespace Game {
 
@@ -32,6 +35,23 @@ void RegisterMenuTypes(engine::Registry& registry) {
       .Field("Graphics", &GUISettings::Graphics)
       .Field("Play", &GUISettings::Play)
       .Field("Save", &GUISettings::Save);
+  registry.Register<GUIControls>("GUIControls")
+      .Field("Sensitivity", &GUIControls::Sensitivity)
+      .Field("SteeringCurve", &GUIControls::SteeringCurve)
+      .Field("InvertForward", &GUIControls::InvertForward)
+      .Field("TouchSticks", &GUIControls::TouchSticks)
+      .Field("StickSize", &GUIControls::StickSize)
+      .Field("DeadZone", &GUIControls::DeadZone)
+      .Field("SwapSticks", &GUIControls::SwapSticks)
+      .Field("OneStick", &GUIControls::OneStick)
+      .Field("KeyBindings", &GUIControls::KeyBindings);
+  registry.Register<GUIAccessibility>("GUIAccessibility")
+      .Field("TextSize", &GUIAccessibility::TextSize)
+      .Field("ReducedMotion", &GUIAccessibility::ReducedMotion);
+  registry.Register<SettingsPages>("SettingsPages")
+      .Field("Pages", &SettingsPages::Pages)
+      .Field("Toggle", &SettingsPages::Toggle)
+      .Field("ToggleText", &SettingsPages::ToggleText);
   registry.Register<MenuShopItem>("MenuShopItem").Field("Index", &MenuShopItem::Index).Field("Object", &MenuShopItem::Object);
 }
 

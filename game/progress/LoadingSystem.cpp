@@ -9,6 +9,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/foundation/AccessibilityPrefs.h"
 #include "game/foundation/CoroutineExtension.h"
 #include "game/foundation/EasingFunction.h"
 #include "game/progress/SceneSystem.h"
@@ -53,6 +54,12 @@ void LoadingSystem::SetCoverPosition(const engine::Vec3& from, const engine::Vec
   Loading.Base->transform().SetLocalPosition(engine::math::Lerp(from, to, eased));
 }
 
+// With reduced motion the cover stands in place and goes at the next step instead of sliding.
+float LoadingSystem::CoverStep() const {
+  constexpr float kAtOnce = 1e6f;
+  return Accessibility::ReducedMotion() ? kAtOnce : 1.0f / Loading.Animation.Duration;
+}
+
 void LoadingSystem::LoadScene(std::int32_t index) {
   // A build index that does not exist changes nothing but the cover's round trip, and nothing
   // at all while another scene loads: that change goes on.
@@ -73,7 +80,7 @@ void LoadingSystem::LoadScene(std::int32_t index) {
   if (!_timeScaleBefore) _timeScaleBefore = engine::Time::timeScale();
   engine::Time::SetTimeScale(0);
 
-  const float step = 1.0f / Loading.Animation.Duration;
+  const float step = CoverStep();
   // A newer change stops these tweens; an abandoned change must never act on a completion.
   _animationCoroutine = CoroutineExtension::CreateCoroutine(
       *this, step, [this, start](float t) { SetCoverPosition(start, engine::Vec3(0), t); });
@@ -99,7 +106,7 @@ void LoadingSystem::OnLoaded(std::int32_t index, bool loaded) {
   _timeScaleBefore.reset();  // from here on the scene shown runs at the scale just set
   const engine::Vec3 exit = _exitPosition;
   _animationCoroutine = CoroutineExtension::CreateCoroutine(
-      *this, 1.0f / Loading.Animation.Duration, [this, exit](float t) { SetCoverPosition(engine::Vec3(0), exit, t); });
+      *this, CoverStep(), [this, exit](float t) { SetCoverPosition(engine::Vec3(0), exit, t); });
   _animationCoroutine->SkipCompletionOnStop()->OnComplete([this, exit] {
     Loading.Base->transform().SetLocalPosition(exit);
     Loading.CanvasObj->SetEnabled(false);

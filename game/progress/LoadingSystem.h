@@ -47,6 +47,8 @@ class LoadingSystem : public engine::Behaviour {
   engine::Routine LoadRoutine(std::int32_t index);
   void OnLoaded(std::int32_t index, bool loaded);
   void SetCoverPosition(const engine::Vec3& from, const engine::Vec3& to, float t);
+  // The step of the cover's slides: one slide in Loading.Animation.Duration, or at once.
+  float CoverStep() const;
 
   Coroutine::CoroutineController::Ptr _animationCoroutine;
   Coroutine::CoroutineController::Ptr _loadCoroutine;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "game/elements/TeleporterMarks.h"
 
 namespace Scenes::Levels {
 
@@ -42,7 +43,10 @@ void Level12Spawner::CreatePad(std::int32_t row, std::int32_t column, engine::Tr
     engine::FailField(*this, "TeleporterPrefab",
                       TeleporterPrefab->path + " is not a pad of the grid: its second child has no renderer to colour");
   const float red = engine::Random::value(), green = engine::Random::value(), blue = engine::Random::value();
-  face->material()->SetColor(Color(), engine::Color{red, green, blue, 1});
+  const engine::Color color{red, green, blue, 1};
+  face->material()->SetColor(Color(), color);
+  // The colour's hue also shows as a shape, for eyes that do not tell the colours apart.
+  Elements::Teleporter::MarkPad(pad, Elements::Teleporter::ShapeForHue(color), color, false);
 }
 
 void Level12Spawner::LinkPads() {

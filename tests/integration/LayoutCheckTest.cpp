@@ -1,9 +1,10 @@
 // Every window of the menu and of a level, laid out on the screens players have, from a tall
-// phone to an ultra-wide monitor: nothing leaves the screen, no texts overlap, every text
-// reads against what is behind it.
+// phone to an ultra-wide monitor, at every text size: nothing leaves the screen, no texts
+// overlap, every text reads against what is behind it.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,10 +26,14 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "game/ingame/GameGUISystem.h"
 #include "game/ingame/HudStats.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerController.h"
+#include "game/menu/MenuSystem.h"
+#include "game/menu/SettingsPages.h"
 #include "game/progress/LoadingSystem.h"
 
 using namespace runtest;
@@ -99,18 +104,64 @@ class LayoutCheckTest : public GameRunTest {
   void Seconds(double s) { ASSERT_TRUE(Frames(static_cast<int>(s * 60) + 1)); }
 };
 
+// The same windows at each text size a player can choose (percent), stored as the player's
+// settings page stores it.
+class TextSizeLayoutTest : public LayoutCheckTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    LayoutCheckTest::SetUp();
+    std::ofstream(data / "prefs.json") << "{\"TextSize\": " << GetParam() << "}\n";
+  }
+  void TearDown() override {
+    // What the labels were drawn at, before the run goes.
+    EXPECT_FLOAT_EQ(engine::Text::sizeScale(), static_cast<float>(GetParam()) / 100.0f);
+    LayoutCheckTest::TearDown();
+  }
+};
+
 }  // namespace
 
-TEST_F(LayoutCheckTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
+TEST_P(TextSizeLayoutTest, EveryWindowOfTheMenuFitsReadsAndKeepsItsTextsApart) {
   app::Options o = Options();
   o.frames = 100000;
   Start(o);
   Seconds(2);
-  const auto problems = CheckEveryCanvas(run->engine().world());
+  auto problems = CheckEveryCanvas(run->engine().world());
   EXPECT_TRUE(problems.empty()) << Join(problems);
+
+  // The lists of levels and of skins, scrolled from their top to their bottom (the bonus
+  // levels' cards come last).
+  auto& menu = *GUI::Menu::MenuSystem::Instance;
+  for (engine::Canvas* list : {menu.LevelSelect.CanvasObj.Get(), menu.Shop.CanvasObj.Get()}) {
+    list->SetEnabled(true);
+    auto* scroll = list->gameObject().GetComponentInChildren<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    for (const float at : {0.5f, 0.0f}) {
+      scroll->SetVerticalNormalizedPosition(at);
+      problems = CheckAtEverySize(*list);
+      EXPECT_TRUE(problems.empty()) << list->gameObject().name() << " scrolled to " << at << ":\n" << Join(problems);
+    }
+    list->SetEnabled(false);
+  }
+
+  // Every page of the settings window, scrolled from its top to its bottom.
+  auto& settings = *menu.Settings.CanvasObj;
+  settings.SetEnabled(true);
+  auto* pages = settings.gameObject().GetComponentInChildren<GUI::Menu::SettingsPages>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_GE(pages->Pages.size(), 2u);
+  for (std::size_t page = 0; page < pages->Pages.size(); ++page) {
+    pages->Show(page);
+    auto* scroll = pages->Pages[page].Root->GetComponentInChildren<engine::ScrollRect>();
+    for (const float at : {1.0f, 0.5f, 0.0f}) {
+      if (scroll) scroll->SetVerticalNormalizedPosition(at);
+      problems = CheckAtEverySize(settings);
+      EXPECT_TRUE(problems.empty()) << "page " << page << " scrolled to " << at << ":\n" << Join(problems);
+    }
+  }
 }
 
-TEST_F(LayoutCheckTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
+TEST_P(TextSizeLayoutTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
   StartLevel();
   // The HUD's counts at their widest: two-figure gems, an hour on the clock.
   auto& stats = *run->engine().world().FindObjectOfType<GUI::Game::HudStats>();
@@ -139,6 +190,9 @@ TEST_F(LayoutCheckTest, EveryWindowOfALevelFitsReadsAndKeepsItsTextsApart) {
   problems = CheckAtEverySize(LoadingCover());
   EXPECT_TRUE(problems.empty()) << Join(problems);
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, TextSizeLayoutTest, ::testing::Values(100, 125, 150),
+                         [](const auto& p) { return std::to_string(p.param) + "percent"; });
 
 TEST_F(LayoutCheckTest, TheAdvertCardFitsAndReads) {
   StartLevel();

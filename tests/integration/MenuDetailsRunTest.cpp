@@ -1,11 +1,12 @@
 // What a player sees and hears of the menu's details, on the real scene: the click of every
 // button, the main window's bounce, each window's side, the level cards' and shop panels'
-// colours, the stored music volume, skin changes and their save, the info text's failures,
-// the privacy page from a folder with a blank, and the back key right after a level.
+// colours and shapes, the stored music volume, skin changes and their save, the info text's
+// failures, the privacy page from a folder with a blank, and the back key right after a level.
 
 #include <sys/stat.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "MenuRunFixture.h"
 #include "engine/audio/AudioSource.h"
@@ -14,10 +15,13 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/FileUrl.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/core/Json.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/foundation/EasingFunction.h"
 #include "game/foundation/SoundController.h"
 #include "game/level/GameManager.h"
+#include "game/menu/GUIAccessibility.h"
 #include "game/menu/MenuInfo.h"
 
 using namespace menutest;
@@ -149,12 +153,16 @@ TEST_F(MenuDetailsTest, BonusLevelCardsTakeTheBonusColour) {
     ASSERT_NE(card, nullptr) << scene.Name;
     EXPECT_EQ(card->GetComponent<engine::Image>()->color, isBonus ? select.BonusButtonColor : select.DefaultButtonColor)
         << scene.Name;
+    // And, for eyes that do not tell the two colours apart, the number's badge: a seal, not a disc.
+    const engine::Image& badge = Image(card->transform().GetChild(0)->GetChild(0)->GetChild(0));
+    EXPECT_EQ(badge.sprite, isBonus ? select.BonusBadge : nullptr) << scene.Name;
   }
   EXPECT_GT(bonus, 0);
+  EXPECT_NE(select.BonusBadge, nullptr);
 }
 
 // The skin worn shows the active tint, an owned one none, a locked one the locked tint with a
-// lock lit when the points reach its cost; a skin without a background colour takes the light
+// lock lit and opened when the points reach its cost; a skin without a background colour takes the light
 // blue of the menu's panels.
 TEST_F(MenuDetailsTest, ShopPanelsShowTheWornOwnedAndLockedSkins) {
   const fs::path assets = CopyAssets();
@@ -181,7 +189,10 @@ TEST_F(MenuDetailsTest, ShopPanelsShowTheWornOwnedAndLockedSkins) {
     EXPECT_EQ(overlay(item)->gameObject().GetComponent<engine::Image>()->color, shop.LockedColor) << item;
     EXPECT_TRUE(lock(item)->gameObject().activeSelf()) << item;
     EXPECT_EQ(lock(item)->gameObject().GetComponent<engine::Image>()->color, lit ? shop.ActiveColor : engine::Color::White()) << item;
+    // The lock a player's points can open stands open: a shape, besides the tint.
+    EXPECT_EQ(lock(item)->gameObject().GetComponent<engine::Image>()->sprite, lit ? shop.OpenLockIcon : shop.LockIcon) << item;
   }
+  EXPECT_NE(shop.OpenLockIcon, shop.LockIcon);
   engine::Transform* background = Find("ShopItem-Sunny")->transform().GetChild(0)->GetChild(1);
   EXPECT_EQ(Image(background).color, engine::Color::FromBytes(173, 203, 227, 255));
 }
@@ -285,4 +296,36 @@ TEST_F(MenuDetailsTest, TheBackKeyActsAsSoonAsTheMenuRunsAfterALevel) {
   Back();
   EXPECT_EQ(Menu().CurrentActiveWindow, Window::ConfirmationDialog);
   EXPECT_EQ(LastSound(), "sounds/ui_back.wav");
+}
+
+// The Accessibility rows: a stored value the game does not know reads as the default with one
+// line naming its key; moving a slider applies and stores the choice at once.
+TEST_F(MenuDetailsTest, TheTextSizeAndReducedMotionRowsApplyAndStoreAtOnce) {
+  std::ofstream(data / "prefs.json") << R"({"TextSize": 130, "ReducedMotion": "yes"})" << "\n";
+  ::testing::internal::CaptureStderr();
+  StartMenu();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  for (const char* key : {"\"TextSize\"", "\"ReducedMotion\""}) {
+    const auto first = said.find(key);
+    EXPECT_NE(first, std::string::npos) << key << " in:\n" << said;
+    EXPECT_EQ(said.find(key, first + 1), std::string::npos) << "one line for " << key << ":\n" << said;
+  }
+  auto& rows = *Find("Settings")->GetComponent<GUI::Menu::GUIAccessibility>();
+  EXPECT_EQ(TextOf(rows.TextSize.Text), "Text Size (100%)");
+  EXPECT_EQ(TextOf(rows.ReducedMotion.Text), "Reduced Motion (Disabled)");
+  EXPECT_EQ(engine::Text::sizeScale(), 1.0f);
+
+  const struct {
+    float slider;
+    int percent;
+  } sizes[] = {{2, 150}, {1, 125}, {0, 100}, {2, 150}};
+  for (const auto& s : sizes) {
+    rows.TextSize.Slider->SetValue(s.slider);
+    EXPECT_EQ(TextOf(rows.TextSize.Text), "Text Size (" + std::to_string(s.percent) + "%)");
+    EXPECT_FLOAT_EQ(engine::Text::sizeScale(), static_cast<float>(s.percent) / 100) << "applied at once";
+    EXPECT_EQ(engine::ReadJsonFile(data / "prefs.json", "prefs").at("TextSize"), s.percent) << "and stored";
+  }
+  rows.ReducedMotion.Slider->SetValue(1);
+  EXPECT_EQ(TextOf(rows.ReducedMotion.Text), "Reduced Motion (Enabled)");
+  EXPECT_EQ(engine::ReadJsonFile(data / "prefs.json", "prefs").at("ReducedMotion"), 1);
 }

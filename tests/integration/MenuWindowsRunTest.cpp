@@ -125,24 +125,31 @@ TEST_F(MenuRunTest, TheInfoShowsTheVersionAndTheReadmeAndPrivacyOpensTheShippedP
   EXPECT_EQ(Menu().CurrentActiveWindow, Window::Main);
 }
 
-// The ball in each skin is drawn into its panel by the time the shop slides in, and not
-// while the menu starts.
-TEST_F(MenuRunTest, ShopPreviewsAreDrawnWhenTheShopOpens) {
+// The ball in each skin is drawn into its panel once the menu's first frame is shown, before
+// the shop is opened: the menu holds the shop's pictures from its start.
+TEST_F(MenuRunTest, ShopPreviewsAreDrawnOnceTheMenuIsShown) {
   app::Options o = Options();
   o.noRender = false;  // drawn offscreen
   o.frames = 100000;
   Start(o);
-  Seconds(1.0);
   const auto previews = [this] {
     return Menu().Shop.ScrollViewContent->gameObject().GetComponentsInChildren<engine::RawImage>(true);
   };
   ASSERT_FALSE(previews().empty());
-  for (engine::RawImage* image : previews()) EXPECT_EQ(image->texture, nullptr);
+  Seconds(1.0);
+  EXPECT_EQ(Menu().CurrentActiveWindow, Window::Main);
+  const auto drawn = [&] {
+    for (engine::RawImage* image : previews()) {
+      ASSERT_NE(image->texture, nullptr);
+      const engine::Texture& picture = *image->texture;
+      EXPECT_GT(picture.GetPixel(picture.width() / 2, picture.height() / 2).a, 0.5f) << "no ball in the middle";
+    }
+  };
+  drawn();
+  std::vector<const engine::Texture*> made;
+  for (engine::RawImage* image : previews()) made.push_back(image->texture.get());
 
   Open("ButtonShop");
-  for (engine::RawImage* image : previews()) {
-    ASSERT_NE(image->texture, nullptr);
-    const engine::Texture& picture = *image->texture;
-    EXPECT_GT(picture.GetPixel(picture.width() / 2, picture.height() / 2).a, 0.5f) << "no ball in the middle";
-  }
+  drawn();
+  for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(previews()[i]->texture.get(), made[i]) << "made again";
 }

@@ -187,6 +187,27 @@ def slider_setting(name, caption, value, minimum, maximum, whole, id):
             id=id + "Slider")])
 
 
+def section_heading(name, caption, id):
+    """The heading above a group of settings on a page, on a light pill of its own so that it
+    reads whatever the menu's scene shows behind the page."""
+    return obj(name, [top_band(90), image("#FFFFFF00", raycast=False)], [
+        obj("Pill", [rect(size=(560, 80)), image(CARD, 40, raycast=False)],
+            [obj("Label", [stretch(24, 24, 4, 4), text(caption, 50, INK, "MiddleCenter", True)], id=id)])])
+
+
+def section_rows(name, id, items):
+    """A section's settings: a grid of setting cells that grows with what is put in it."""
+    return obj(name, [top_band(0), grid((560, 150), (30, 30), 30),
+                      {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], items, id=id)
+
+
+def button_setting(name, caption, id):
+    """A setting that opens something: a light button the size of a slider cell."""
+    return obj(name, [rect(size=(560, 150)), image(LIGHT_BLUE, 30), {"type": "Button"}],
+               [obj("Label", [stretch(24, 24, 0, 0), text(caption, 38, INK, "MiddleCenter", True)], id=id + "Text")],
+               id=id)
+
+
 def settings_window():
     settings = [
         ("Volume", "Volume 100%", 1, 0, 1, False, "volume"),
@@ -203,6 +224,37 @@ def settings_window():
     cells.append(obj("DeleteSaveButton", [rect(size=(560, 150)), image(ROSE, 30), {"type": "Button"}],
                      [label("Delete Save", 52, WHITE)], id="deleteSave"))
 
+    # The second page: steering and the touch sticks, then what makes the game easier to play.
+    # Percent sliders step by 5 %: the slider holds the percentage divided by 5.
+    controls = [
+        ("Sensitivity", "Sensitivity (100%)", 20, 10, 40, True, "sensitivity"),
+        ("SteeringCurve", "Steering Curve (Linear)", 0, 0, 1, True, "steeringCurve"),
+        ("InvertForward", "Invert Forward (Disabled)", 0, 0, 1, True, "invertForward"),
+        ("TouchSticks", "Touch Sticks (Floating)", 0, 0, 1, True, "touchSticks"),
+        ("StickSize", "Stick Size (100%)", 20, 15, 30, True, "stickSize"),
+        ("DeadZone", "Dead Zone (0%)", 0, 0, 6, True, "deadZone"),
+        ("SwapSticks", "Swap Sticks (Disabled)", 0, 0, 1, True, "swapSticks"),
+    ]
+    accessibility = [
+        ("OneStick", "One Stick (Disabled)", 0, 0, 1, True, "oneStick"),
+        ("TextSize", "Text Size (100%)", 0, 0, 2, True, "textSize"),
+        ("ReducedMotion", "Reduced Motion (Disabled)", 0, 0, 1, True, "reducedMotion"),
+    ]
+    control_cells = [slider_setting(*s) for s in controls] + [button_setting("KeyBindings", "Key and Pad Bindings",
+                                                                              "keyBindings")]
+    access_cells = [slider_setting(*s) for s in accessibility]
+    controls_content = obj("Content", [top_band(0), {"type": "VerticalLayoutGroup", "spacing": 10,
+                                                     "padding": {"left": 0, "right": 0, "top": 10, "bottom": 30}},
+                                       {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [
+        section_heading("ControlsHeading", "Controls", "controlsHeading"),
+        section_rows("ControlsRows", "controlsRows", control_cells),
+        section_heading("AccessibilityHeading", "Accessibility", "accessibilityHeading"),
+        section_rows("AccessibilityRows", "accessibilityRows", access_cells)], id="controlsContent")
+    controls_page = obj("ControlsPage", [stretch(60, 60, 190, 40), image("#FFFFFF00", 48), {"type": "RectMask2D"},
+                                         {"type": "ScrollRect", "content": {"ref": "controlsContent"},
+                                          "vertical": True, "horizontal": False}],
+                        [controls_content], id="controlsPage", active=False)
+
     def widget(id):
         return {"Text": {"ref": id + "Text"}, "Slider": {"ref": id + "Slider"}}
 
@@ -214,11 +266,34 @@ def settings_window():
         "Play": {"Ghost": widget("ghost")},
         "Save": {"DeleteSaveButton": {"ref": "deleteSave"}},
     }
+    gui_controls = {
+        "type": "GUIControls",
+        "Sensitivity": widget("sensitivity"), "SteeringCurve": widget("steeringCurve"),
+        "InvertForward": widget("invertForward"), "TouchSticks": widget("touchSticks"),
+        "StickSize": widget("stickSize"), "DeadZone": widget("deadZone"), "SwapSticks": widget("swapSticks"),
+        "OneStick": widget("oneStick"), "KeyBindings": {"ref": "keyBindings"},
+    }
+    gui_accessibility = {
+        "type": "GUIAccessibility", "TextSize": widget("textSize"), "ReducedMotion": widget("reducedMotion"),
+    }
+    pages = {
+        "type": "SettingsPages",
+        "Pages": [{"Root": {"ref": "settingsPage"}, "First": {"ref": "volumeSlider"}, "Toggle": "Controls"},
+                  {"Root": {"ref": "controlsPage"}, "First": {"ref": "sensitivitySlider"}, "Toggle": "General"}],
+        "Toggle": {"ref": "settingsPageToggle"}, "ToggleText": {"ref": "settingsPageToggleText"},
+    }
+    toggle_layout = rect((1, 1), (300, 110), (-40, -40))
+    toggle = [shadow_of("PageToggle", toggle_layout, 55),
+              obj("PageToggle", [toggle_layout, image(GOLD, 55), {"type": "Button"}],
+                  [obj("Label", [stretch(), text("Controls", 48, INK, "MiddleCenter", True)],
+                       id="settingsPageToggleText")], id="settingsPageToggle")]
     # The focus opens on the first slider, not on the one button of the grid (Delete Save).
-    return window_canvas("Settings", "settings", 10, [
-        scroll_view("ScrollView", "settingsContent", stretch(60, 60, 190, 40), [grid((560, 150), (30, 30), 30)],
-                    panel=False, items=cells)] + header("Settings", "Return", "settingsReturn"), [gui_settings],
-                         first_selected="volumeSlider")
+    general = scroll_view("ScrollView", "settingsContent", stretch(60, 60, 190, 40), [grid((560, 150), (30, 30), 30)],
+                          panel=False, items=cells)
+    general = {"name": general["name"], "id": "settingsPage", **{k: v for k, v in general.items() if k != "name"}}
+    return window_canvas("Settings", "settings", 10, [general, controls_page] +
+                         header("Settings", "Return", "settingsReturn") + toggle,
+                         [gui_settings, gui_controls, gui_accessibility, pages], first_selected="volumeSlider")
 
 
 def info_window():
@@ -305,6 +380,7 @@ def menu_gui():
          "LevelSelect": {"CanvasObj": {"ref": "levels"}, "Base": {"ref": "levelsBase"},
                          "Animation": {"Easing": "ExponentialOut", "Duration": 0.6},
                          "Return": {"ref": "levelsReturn"}, "ButtonLevelPrefab": "prefabs/menu/LevelButton.prefab",
+                         "BonusBadge": "textures/Seal.png",
                          "ScrollViewContent": {"ref": "levelsContent"}},
          "Settings": {"CanvasObj": {"ref": "settings"}, "Base": {"ref": "settingsBase"},
                       "Animation": {"Easing": "ExponentialOut", "Duration": 0.6},
@@ -314,6 +390,7 @@ def menu_gui():
                   "ButtonExit": {"ref": "shopExit"}, "PanelPoints": {"ref": "shopPanelPoints"},
                   "TextPoints": {"ref": "shopPoints"}, "ScrollViewContent": {"ref": "shopContent"},
                   "ItemPrefab": "prefabs/menu/ShopItem.prefab",
+                  "LockIcon": "textures/Lock.png", "OpenLockIcon": "textures/LockOpen.png",
                   "LightObjects": [{"Rotation": [35, -40, 0], "Intensity": 1.1, "Color": "#FFF6E8"}]},
          "Info": {"CanvasObj": {"ref": "info"}, "Base": {"ref": "infoBase"},
                   "Animation": {"Easing": "ExponentialOut", "Duration": 0.6},

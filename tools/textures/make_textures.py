@@ -3,7 +3,8 @@
 
 Run from the repository root: python3 tools/textures/make_textures.py
 The patterns are white on light grey so that a material's _Color tints them; the shop's lock
-icon is white on transparency so that its tint shows.
+icons (the lock, shut and open, and the bonus seal) are white on transparency so that their
+tint shows.
 """
 import math
 import os
@@ -96,8 +97,9 @@ def sparkle(u, v):
     return 0.55 + 0.45 * best
 
 
-def lock_icon():
-    """A white padlock on transparency, tinted by the shop's overlay."""
+def lock_icon(opened=False):
+    """A white padlock on transparency, tinted by the shop's overlay; opened, its shackle is
+    lifted and swung free on the right (a skin the points can buy)."""
     rows = []
     for y in range(SIZE):
         row = []
@@ -108,13 +110,38 @@ def lock_icon():
             by = max(abs(v - 0.68) - 0.16, 0.0)
             body = 0.06 - math.hypot(bx, by)
             # Shackle: a ring of radius 0.2 above the body.
-            ring = 0.045 - abs(math.hypot(u - 0.5, (v - 0.42) * 1.0) - 0.19)
-            shackle = ring if v < 0.52 else -1.0
+            lift = 0.12 if opened else 0.0
+            ring = 0.045 - abs(math.hypot(u - 0.5, (v - 0.42 + lift) * 1.0) - 0.19)
+            shackle = ring if v < 0.52 - lift else -1.0
+            if opened:
+                # The left leg runs down into the body; the right one ends short of it.
+                leg = 0.045 - abs(u - 0.31)
+                if 0.3 - lift <= v < 0.56 and leg > shackle:
+                    shackle = leg
+                if u > 0.5 and v > 0.36 - lift:
+                    shackle = -1.0
             # Keyhole cut out of the body.
             hole = min(0.04 - math.hypot(u - 0.5, v - 0.64), 0.02 - max(abs(u - 0.5) - 0.0, abs(v - 0.72) - 0.07))
             inside = max(min(body, -hole), shackle)
             alpha = smooth_edge(inside, 0.015)
             row += [255, 255, 255, int(round(255 * alpha))]
+        rows.append(row)
+    return rows
+
+
+def seal_icon(points=10, inner=0.78):
+    """A white rosette seal on transparency: the badge of a bonus level's card, whose points
+    tell it from the round badge of an ordinary level."""
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            dx, dy = (x + 0.5) / SIZE - 0.5, (y + 0.5) / SIZE - 0.5
+            r, a = math.hypot(dx, dy), math.atan2(dy, dx)
+            # The edge runs between the inner and the outer radius, a point per step of the angle.
+            wave = 0.5 + 0.5 * math.cos(a * points)
+            edge = 0.49 * (inner + (1 - inner) * wave)
+            row += [255, 255, 255, int(round(255 * smooth_edge(edge - r, 0.012)))]
         rows.append(row)
     return rows
 
@@ -134,6 +161,10 @@ def main():
         print("wrote", os.path.join(OUT, name + ".png"))
     png(os.path.join(OUT, "Lock.png"), lock_icon(), channels=4)
     print("wrote", os.path.join(OUT, "Lock.png"))
+    png(os.path.join(OUT, "LockOpen.png"), lock_icon(opened=True), channels=4)
+    print("wrote", os.path.join(OUT, "LockOpen.png"))
+    png(os.path.join(OUT, "Seal.png"), seal_icon(), channels=4)
+    print("wrote", os.path.join(OUT, "Seal.png"))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,9 @@
 
 #include "RenderFixture.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/render/GL.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 namespace rendertest {
@@ -39,6 +41,32 @@ TEST_F(RenderTest, LitRedCubeReadsRedAndItsTwoVisibleFacesDiffer) {
   EXPECT_GT(std::abs(Luma(left) - Luma(right)), 0.05f) << "faces lit alike: " << left.r << " vs " << right.r;
   // Around it, the camera's clear colour.
   EXPECT_TRUE(Near(Pixel(2, 2), Color::Black()));
+}
+
+// A one-off render gives back the programs it compiled; those made before it stay, and a
+// later draw compiles what it needs again.
+TEST_F(RenderTest, ProgramsCompiledSinceAMarkAreReleasedAndCompiledAgainWhenDrawn) {
+  MakeCamera({0, 0, -3});
+  MakeLight({30, 20, 0});
+  MakeShape("Cube", PrimitiveType::Cube, {Lit({1, 0, 0, 1})}, {0, 0, 0}, {0, 45, 0});
+  const auto lit = engine::Shader::Find("lit");
+  const auto sky = engine::Shader::Find("sky");
+  const unsigned before = lit->Program(engine::Shader::kPlain);
+  ASSERT_NE(before, 0u);
+  const std::uint64_t mark = engine::Shader::CompileCount();
+  Frame();  // the cube's own variant, and whatever else the frame needs
+  const unsigned after = sky->Program();
+  ASSERT_NE(after, 0u);
+  EXPECT_GT(engine::Shader::CompileCount(), mark);
+
+  engine::Shader::ReleaseCompiledSince(mark);
+  EXPECT_EQ(glIsProgram(before), GL_TRUE) << "compiled before the mark";
+  EXPECT_EQ(glIsProgram(after), GL_FALSE) << "compiled after the mark";
+  EXPECT_EQ(lit->Program(engine::Shader::kPlain), before);
+
+  Frame();
+  EXPECT_TRUE(IsRed(Centre())) << "drawn with programs compiled again";
+  EXPECT_NE(sky->Program(), 0u);
 }
 
 TEST_F(RenderTest, BackFacesAreCulledSoPrimitivesFaceOutwards) {
@@ -375,19 +403,19 @@ TEST_F(RenderTest, FrameCountersTellWhatTheFrameSentToGl) {
   const auto cubeVertices = static_cast<long long>(engine::Mesh::Primitive(PrimitiveType::Cube)->indices.size());
   Frame();
   const engine::RenderStats& s = render->gl()->stats();
-  EXPECT_EQ(s.drawCalls, 2);
+  EXPECT_EQ(s.drawCalls, 1) << "one mesh and material: both cubes in one instanced draw";
   EXPECT_EQ(s.shadowDrawCalls, 0);
   EXPECT_EQ(s.vertices, 2 * cubeVertices);
   EXPECT_EQ(s.programBinds, 1) << "one material, one program for both cubes";
-  EXPECT_EQ(s.bufferBinds, 2);
+  EXPECT_EQ(s.bufferBinds, 3) << "the instances' buffer, the cube's vertex array, the instances on it";
   EXPECT_EQ(s.textureBinds, 2) << "the shadow map's, and white once for both untextured cubes";
   EXPECT_GT(s.submitCpuMs, 0);
 
-  // With shadows the casters in the light's box are counted apart.
+  // With shadows the casters in the light's box are counted apart, here in one draw too.
   light.shadows = engine::LightShadows::Hard;
   Frame();
-  EXPECT_EQ(render->gl()->stats().drawCalls, 2);
-  EXPECT_GE(render->gl()->stats().shadowDrawCalls, 2);
+  EXPECT_EQ(render->gl()->stats().drawCalls, 1);
+  EXPECT_EQ(render->gl()->stats().shadowDrawCalls, 1);
   EXPECT_GE(render->gl()->stats().vertices, 4 * cubeVertices);
 }
 

@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Font.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Shader.h"
 #include "engine/render/WorldText.h"
@@ -84,6 +85,36 @@ TEST_F(RenderTest, OverlayTextDrawsGlyphsUpToTheVisibleLimit) {
   EXPECT_EQ(whiteIn(static_cast<int>(half) + 1, kWidth), 0);
 }
 
+// Plain panels read no texture: they join the draw of the text or image before or after them,
+// and each still shows in its place and order.
+TEST_F(RenderTest, OverlayPanelsShareTheDrawOfTheirTextAndImages) {
+  MakeCamera({0, 0, 0}, Color::Black());
+  auto font = engine::Font::Default();
+  ASSERT_TRUE(font);
+  const auto label = font->Layout("HH", 24, 40, 30, engine::TextAnchor::MiddleCenter, false);
+  auto green = engine::Texture::Solid({0, 1, 0, 1});
+  auto blue = engine::Texture::Solid({0, 0, 1, 1});
+  render->AddOverlayPainter([&](engine::Overlay& o) {
+    o.AddQuad({0, 0, 40, 30}, {1, 0, 0, 1});  // a red panel with white text on it
+    o.AddText(label, {0, 0}, Color::White());
+    o.AddQuad({50, 0, 40, 30}, {1, 1, 0, 1});
+    o.AddQuad({0, 34, 20, 20}, Color::White(), 0, green);  // an image, a panel over part of it
+    o.AddQuad({10, 34, 10, 20}, {1, 0, 1, 1});
+    o.AddQuad({30, 34, 20, 20}, Color::White(), 0, blue);  // another texture: a draw of its own
+  });
+  Frame();
+  EXPECT_EQ(render->gl()->stats().drawCalls, 3) << "panels, text and the green image; the blue image";
+  EXPECT_TRUE(Near(Pixel(1, 1), {1, 0, 0, 1}));
+  int white = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) white += Near(Pixel(x, y), Color::White(), 0.1f) ? 1 : 0;
+  EXPECT_GT(white, 10) << "the text shows over its panel";
+  EXPECT_TRUE(Near(Pixel(70, 15), {1, 1, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(5, 44), {0, 1, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(15, 44), {1, 0, 1, 1})) << "the panel over the image";
+  EXPECT_TRUE(Near(Pixel(40, 44), {0, 0, 1, 1}));
+}
+
 TEST_F(RenderTest, WorldTextDrawsInThePlaneOfItsTransform) {
   MakeCamera({0, 0, -3});
   auto& text = world().CreateObject("Label").AddComponent<engine::WorldText>();
@@ -135,7 +166,8 @@ TEST_F(RenderTest, EveryShaderCompilesForDesktopAndAsGlslEs300) {
     if (!es) continue;
     using S = engine::Shader;
     for (int variant : std::initializer_list<int>{S::kPlain, S::kShadow1, S::kShadow4, S::kFull,
-                                                  S::kFull | S::kNoTexture | S::kNoSpecular | S::kNoFog}) {
+                                                  S::kFull | S::kNoTexture | S::kNoSpecular | S::kNoFog,
+                                                  S::kShadow4 | S::kNoTexture | S::kInstanced, S::kFull | S::kInstanced}) {
       const unsigned program = engine::CompileProgram(S::StageSource(name, false, true, variant),
                                                       S::StageSource(name, true, true, variant), name + " (ES)");
       EXPECT_NE(program, 0u) << "variant " << variant;

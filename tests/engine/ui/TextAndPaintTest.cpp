@@ -83,6 +83,48 @@ TEST_F(PaintTest, TextIsSetAtTheCanvasScaleInsideItsRectangle) {
   EXPECT_GT(text.preferredWidth(), 600);
 }
 
+// The player's text size: a label grows by the scale where its rectangle holds the grown text,
+// as far as it still fits where it does not, and never below its own size.
+TEST_F(PaintTest, TheTextSizeGrowsLabelsAsFarAsTheirRectanglesHoldThem) {
+  struct Case {
+    const char* what;
+    float scale;
+    const char* text;
+    Vec2 rect;
+    bool wrap;
+    float minPixels, maxPixels;  // at 40 px a canvas unit of 2/3 for fontSize 60
+  };
+  const Case cases[] = {
+      {"the default draws at the label's size", 1.0f, "Play", {600, 200}, false, 40, 40},
+      {"room to grow: the full scale", 1.5f, "Play", {600, 200}, false, 60, 60},
+      {"125 %", 1.25f, "Play", {600, 200}, false, 50, 50},
+      {"a box too narrow for all of it: as far as it fits", 1.5f, "Settings", {300, 200}, false, 40.5f, 59},
+      {"a box too low for the grown lines: they wrap, then stop growing", 1.5f, "one two three four five six", {600, 160},
+       true, 40.5f, 59},
+      {"too big for its box already: its own size", 1.5f, "a label far longer than its box", {200, 60}, false, 40, 40},
+  };
+  struct ScaleBack {
+    ~ScaleBack() { Text::SetSizeScale(1); }
+  } scaleBack;
+  Canvas& canvas = MakeCanvas("Canvas");
+  for (const Case& c : cases) {
+    Text::SetSizeScale(c.scale);
+    Text& text = MakeText(canvas.transform(), c.text, c.rect);
+    text.wrap = c.wrap;
+    Paint();
+    ASSERT_NE(text.lastLayout(), nullptr) << c.what;
+    const float px = text.lastLayout()->pixelSize;
+    EXPECT_GE(px, c.minPixels - 0.01f) << c.what;
+    EXPECT_LE(px, c.maxPixels + 0.01f) << c.what;
+    if (c.minPixels > 40) {
+      // A grown label keeps inside its rectangle (in pixels: 2/3 of its canvas units).
+      EXPECT_LE(text.lastLayout()->preferredSize.x, c.rect.x * 2 / 3 + 1) << c.what;
+      EXPECT_LE(text.lastLayout()->preferredSize.y, c.rect.y * 2 / 3 + 1) << c.what;
+    }
+    text.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(PaintTest, CanvasesDrawInSortOrderAndDisabledOnesDrawNothing) {
   Canvas& top = MakeCanvas("Top", 3);
   Canvas& bottom = MakeCanvas("Bottom", 1);

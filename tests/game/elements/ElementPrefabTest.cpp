@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ElementsFixture.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
 #include "game/elements/Button.h"
 #include "game/elements/ButtonPressIndicator.h"
 #include "game/elements/Crate.h"
@@ -23,6 +25,7 @@
 #include "game/elements/Platform.h"
 #include "game/elements/Spinner.h"
 #include "game/elements/Teleporter.h"
+#include "game/elements/TeleporterMarks.h"
 #include "game/elements/Trigger.h"
 
 namespace elementstest {
@@ -199,6 +202,9 @@ TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
   }
   auto rim = [&] { return rims[0]->material()->GetVector("_Color"); };
   auto dot = [&](int i) { return indicator->Ring->children()[static_cast<std::size_t>(i)]->gameObject().GetComponent<engine::Renderer>()->material()->GetVector("_Color"); };
+  // A lit dot also stands larger than an unlit one: the count reads without its colour.
+  auto size = [&](int i) { return indicator->Ring->children()[static_cast<std::size_t>(i)]->localScale().x; };
+  const float small = size(0);
   Frame();
   const engine::Vec4 rest = top->material()->GetVector("_Color");
   EXPECT_EQ(indicator->litDots(), 0);
@@ -217,6 +223,8 @@ TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
   EXPECT_LT(indicator->litDots(), 12);
   EXPECT_NE(dot(0), off) << "the first dot is lit";
   EXPECT_EQ(dot(11), off) << "the last one is not yet";
+  EXPECT_GT(size(0), small * 1.4f) << "and larger";
+  EXPECT_EQ(size(11), small);
   const engine::Vec4 half = top->material()->GetVector("_Color");
   EXPECT_GT(half.y, rest.y) << "the cap glows warmer as it sinks";
   EXPECT_GT(rim().y, rimRest.y) << "and so does the rim";
@@ -231,6 +239,79 @@ TEST_F(ElementPrefabTest, AButtonShowsItsPressAsItSinks) {
   EXPECT_EQ(indicator->litDots(), 0);
   EXPECT_EQ(top->material()->GetVector("_Color"), rest);
   EXPECT_EQ(rim(), rimRest);
+  EXPECT_EQ(size(0), small);
+}
+
+// Besides its height, a door says in words on both faces of its lintel whether it is open.
+TEST_F(ElementPrefabTest, ADoorsSignsReadOpenOrClosed) {
+  using Prefabs::Elements::Door::Door;
+  auto& go = Make("Door");
+  auto& door = *go.GetComponent<Door>();
+  auto signs = [&] {
+    std::vector<std::string> texts;
+    for (const char* name : {"Sign Front", "Sign Back"}) {
+      const engine::Transform* sign = go.transform().Find(name);
+      texts.push_back(sign ? sign->gameObject().GetComponent<engine::WorldText>()->text : "(none)");
+    }
+    return texts;
+  };
+  EXPECT_EQ(signs(), (std::vector<std::string>{"CLOSED", "CLOSED"}));
+  door.OpenDoor();
+  EXPECT_EQ(signs(), (std::vector<std::string>{"OPEN", "OPEN"})) << "at the request, as the slide starts";
+  Run(0.5f);
+  door.CloseDoor();
+  EXPECT_EQ(signs(), (std::vector<std::string>{"CLOSED", "CLOSED"}));
+}
+
+// The two ends of a link share a colour and a shape; another link has a shape of its own; a pad
+// several pads lead to keeps its first link; a pad nothing leads to or from stays unmarked.
+TEST_F(ElementPrefabTest, LinkedPadsShareAColourAndAShape) {
+  using Elements::Teleporter::Teleporter;
+  auto& holder = engine->world().CreateObject("Teleporters");
+  holder.SetActive(false);
+  std::vector<Teleporter*> pads;
+  for (int i = 0; i < 5; ++i) {
+    auto& pad = Make("TeleporterPad", {static_cast<float>(i) * 3, 0, 0});
+    pad.transform().SetParent(&holder.transform(), true);
+    pads.push_back(pad.GetComponent<Teleporter>());
+  }
+  pads[0]->Destination = pads[1];
+  pads[2]->Destination = pads[3];
+  pads[3]->Destination = pads[2];  // a pair that leads both ways is one link
+  pads[1]->Destination = pads[0];
+  auto& marks = holder.AddComponent<Elements::Teleporter::TeleporterLinkMarks>();
+  holder.SetActive(true);
+  Frame();
+  EXPECT_EQ(marks.links(), (std::vector<int>{0, 0, 1, 1, -1}));
+  auto shape = [](Teleporter* p, const char* side) {
+    return p->transform().Find(side)->gameObject().GetComponent<engine::WorldText>()->text;
+  };
+  auto face = [](Teleporter* p) { return p->transform().GetChild(1)->gameObject().GetComponent<engine::Renderer>()->material()->color(); };
+  for (Teleporter* p : pads) EXPECT_EQ(shape(p, "Mark Front"), shape(p, "Mark Back"));
+  EXPECT_EQ(shape(pads[0], "Mark Front"), shape(pads[1], "Mark Front"));
+  EXPECT_EQ(shape(pads[2], "Mark Front"), shape(pads[3], "Mark Front"));
+  EXPECT_NE(shape(pads[0], "Mark Front"), shape(pads[2], "Mark Front")) << "another link, another shape";
+  EXPECT_EQ(face(pads[0]), face(pads[1]));
+  EXPECT_NE(face(pads[0]), face(pads[2]));
+  EXPECT_EQ(shape(pads[4], "Mark Front"), "") << "an unlinked pad";
+  EXPECT_EQ(face(pads[4]), LoadMaterial("TeleporterGlow")->color());
+  EXPECT_FLOAT_EQ(face(pads[0]).a, LoadMaterial("TeleporterGlow")->color().a) << "the face stays see-through";
+}
+
+// The grid's random colours each carry the shape of their hue: six hues round the circle.
+TEST(TeleporterMarkTest, EachHueHasItsShape) {
+  using Elements::Teleporter::MarkShapes;
+  using Elements::Teleporter::ShapeForHue;
+  const struct {
+    engine::Color color;
+    std::size_t shape;
+  } cases[] = {
+      {{1, 0, 0, 1}, 0},    {{0.9f, 0.1f, 0.2f, 1}, 0}, {{1, 1, 0, 1}, 1}, {{0.1f, 0.9f, 0.1f, 1}, 2},
+      {{0, 1, 1, 1}, 3},    {{0, 0, 1, 1}, 4},          {{1, 0, 1, 1}, 5}, {{0.95f, 0, 0.1f, 1}, 0},
+      {{0.5f, 0.5f, 0.5f, 1}, 0},  // grey has no hue: it counts as red's
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ShapeForHue(c.color), MarkShapes()[c.shape]) << c.color.r << " " << c.color.g << " " << c.color.b;
 }
 
 TEST_F(ElementPrefabTest, ThePlatformIsAKinematicGroundDeckWithItsSounds) {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <set>
+#include <string>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -7,6 +9,9 @@
 #include "engine/core/Instantiate.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/LayoutCheck.h"
+#include "game/elements/TeleporterMarks.h"
 #include "game/scripted/Level12Spawner.h"
 
 namespace levelstest {
@@ -48,6 +53,29 @@ class TeleporterGridTest : public LevelsTest {
     return layout;
   }
 };
+
+// Besides its random colour every pad shows the shape of that colour's hue, on both sides of its
+// face, in an ink that reads on it.
+TEST_F(TeleporterGridTest, EveryPadShowsTheShapeOfItsColoursHue) {
+  Level12Spawner& grid = Grid();
+  std::set<std::string> shapes;
+  for (auto& row : grid.Teleporters)
+    for (auto& pad : row) {
+      const engine::Color face = FaceColor(*pad);
+      for (const char* side : {"Mark Front", "Mark Back"}) {
+        const engine::Transform* mark = pad->transform().Find(side);
+        ASSERT_NE(mark, nullptr) << side;
+        const auto& text = *mark->gameObject().GetComponent<engine::WorldText>();
+        EXPECT_EQ(text.text, Elements::Teleporter::ShapeForHue(face));
+        const float contrast =
+            engine::ui::ContrastRatio(engine::ui::RelativeLuminance(face.r, face.g, face.b),
+                                      engine::ui::RelativeLuminance(text.color.r, text.color.g, text.color.b));
+        EXPECT_GE(contrast, 3.0f);
+      }
+      shapes.insert(pad->transform().Find("Mark Front")->gameObject().GetComponent<engine::WorldText>()->text);
+    }
+  EXPECT_GE(shapes.size(), 5u) << "a hundred random colours take most of the six hues";
+}
 
 TEST_F(TeleporterGridTest, TenByTenPadsCoverASquareOf22Point5AtTheOriginNoneLinkedToItself) {
   Level12Spawner& grid = Grid();
