@@ -101,6 +101,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
 
   world_.RunPendingStarts();
   world_.Update();
+  for (auto& m : modules_) m->AfterUpdate();
   world_.RunScheduler(c.time, c.unscaledTime);
   world_.LateUpdate();
   if (rendering_)

@@ -10,6 +10,8 @@ class EngineModule {
   virtual void BeginFrame() {}
   // After every behaviour's FixedUpdate: one simulation step and its events.
   virtual void FixedStep(float /*dt*/) {}
+  // After every behaviour's Update, before the routines and delayed calls of the frame.
+  virtual void AfterUpdate() {}
   // After LateUpdate.
   virtual void Render() {}
   // After pending destroys and scene activation.

@@ -48,6 +48,9 @@ struct ReplayHeader {
 struct ReplayFrame {
   float unscaledDeltaTime = 0;  // as the clock took it (capped at 1/3 s)
   float timeScale = 1;          // the time scale the frame ran at (0 while paused)
+  // The time scale once the frame's updates are done, for its routines: a key that pauses or
+  // resumes acts in an update.
+  float updateTimeScale = 1;
   // The ball's steering, as it read it this frame: at most twice, at the frame's first physics
   // step and in its update; `reads` says how many of the two were taken.
   engine::Vec2 steering[2] = {engine::Vec2(0), engine::Vec2(0)};

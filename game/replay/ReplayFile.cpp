@@ -22,7 +22,7 @@ constexpr char kMagic[8] = {'F', 'R', 'L', 'N', 'R', 'P', 'L', 'Y'};
 constexpr std::size_t kOuterBytes = 8 + 4 + 4 + 4;
 constexpr std::size_t kMaxText = 1024;
 // The fixed part of each list entry, for the size check before anything is inflated.
-constexpr std::size_t kFrameBytes = 4 + 4 + 4 * 4 + 1 + 4;
+constexpr std::size_t kFrameBytes = 4 + 4 + 4 + 4 * 4 + 1 + 4;
 constexpr std::size_t kGhostBytes = 4 + 3 * 4 + 4 * 4;
 constexpr std::size_t kCheckBytes = 4 + 8;
 
@@ -143,6 +143,7 @@ std::string Fields(const Replay& r) {
   // Each field in a run of its own: like values side by side compress best.
   for (const ReplayFrame& f : r.frames) w.Put(f.unscaledDeltaTime);
   for (const ReplayFrame& f : r.frames) w.Put(f.timeScale);
+  for (const ReplayFrame& f : r.frames) w.Put(f.updateTimeScale);
   for (const ReplayFrame& f : r.frames) w.Vec2(f.steering[0]), w.Vec2(f.steering[1]);
   for (const ReplayFrame& f : r.frames) w.Put(f.reads);
   for (const ReplayFrame& f : r.frames) w.Put(f.randomDraws);
@@ -202,6 +203,10 @@ Replay ReadFields(Reader& in) {
     f.timeScale = in.Finite("a time scale");
     if (f.timeScale < 0 || f.timeScale > kMaxTimeScale) throw Refused{"a time scale is out of range"};
   }
+  for (ReplayFrame& f : r.frames) {
+    f.updateTimeScale = in.Finite("a time scale");
+    if (f.updateTimeScale < 0 || f.updateTimeScale > kMaxTimeScale) throw Refused{"a time scale is out of range"};
+  }
   for (ReplayFrame& f : r.frames) f.steering[0] = in.Steering(), f.steering[1] = in.Steering();
   for (ReplayFrame& f : r.frames) {
     f.reads = in.Get<std::uint8_t>();
@@ -254,8 +259,10 @@ std::string Inflate(std::string_view packed, std::size_t size) {
   const int status = inflate(&z, Z_FINISH);
   const bool whole = status == Z_STREAM_END && z.avail_in == 0 && z.total_out == size;
   inflateEnd(&z);
-  if (status == Z_BUF_ERROR && z.avail_out == 0) throw Refused{"the data is longer than the file says"};
-  if (!whole) throw Refused{status == Z_STREAM_END ? "the data does not end where the file says" : "the compressed data is damaged or cut short"};
+  if (status == Z_BUF_ERROR && z.avail_out == 0) throw Refused{"damaged: its data is longer than the file says"};
+  if (!whole)
+    throw Refused{status == Z_STREAM_END ? "damaged: its data does not end where the file says"
+                                         : "damaged or cut short: its compressed data does not decode"};
   return out;
 }
 

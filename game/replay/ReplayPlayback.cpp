@@ -11,17 +11,24 @@
 #include "game/level/PlayerController.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayRecorder.h"
 
 namespace Replays {
 
 ReplayPlayback::ReplayPlayback(engine::Engine& engine, Replay replay) : engine_(engine), replay_(std::move(replay)) {
   Instance = this;
+  previousFeed_ = Player::SteeringFeed::Current;
   Player::SteeringFeed::Current = this;
+  if (auto* recorder = ReplayRecorder::Instance) {
+    recorderWasEnabled_ = recorder->enabled();
+    recorder->SetEnabled(false);
+  }
 }
 
 ReplayPlayback::~ReplayPlayback() {
   engine_.HoldWorld(false);
-  if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = nullptr;
+  if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = previousFeed_;
+  if (auto* recorder = ReplayRecorder::Instance; recorder && recorderWasEnabled_) recorder->SetEnabled(true);
   if (Instance == this) Instance = nullptr;
 }
 
@@ -93,6 +100,10 @@ void ReplayPlayback::BeginFrame() {
   if (have < f.randomDraws) engine_.random().Skip(f.randomDraws - have);
 }
 
+void ReplayPlayback::AfterUpdate() {
+  if (frameOpen_) engine_.clock().timeScale = replay_.frames[next_].updateTimeScale;
+}
+
 engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
   if (!frameOpen_) return engine::Vec2(0);
   const ReplayFrame& f = replay_.frames[next_];
@@ -145,7 +156,7 @@ void ReplayPlayback::Check() {
   const auto& checks = replay_.checks;
   while (nextCheck_ < checks.size() && checks[nextCheck_].frame < next_) ++nextCheck_;
   if (nextCheck_ >= checks.size() || checks[nextCheck_].frame != next_) return;
-  if (!divergedAt_ && BallChecksum() != checks[nextCheck_].checksum) divergedAt_ = next_;
+  if (!divergedAt_ && StateChecksum() != checks[nextCheck_].checksum) divergedAt_ = next_;
   ++nextCheck_;
 }
 

@@ -22,7 +22,8 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
  public:
   static inline ReplayPlayback* Instance = nullptr;
 
-  // Loads nothing yet: Start asks for the replay's level.
+  // Loads nothing yet: Start asks for the replay's level. While it lives, the ball steers as the
+  // replay says and the run's recorder (if any) records nothing; both come back after it.
   ReplayPlayback(engine::Engine& engine, Replay replay);
   ~ReplayPlayback() override;
   ReplayPlayback(const ReplayPlayback&) = delete;
@@ -36,6 +37,7 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   void Start();
 
   void BeginFrame() override;
+  void AfterUpdate() override;
   void EndFrame() override;
   engine::Vec2 Steer(engine::Vec2 live) override;
 
@@ -79,9 +81,14 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   bool frameHeld_ = false;         // this frame is held
   bool nextHeld_ = false;          // the next frame is held (its time was given as 0)
   std::uint64_t drawsAtHold_ = 0;  // the random source when the hold began
+  Player::SteeringFeed* previousFeed_ = nullptr;
+  bool recorderWasEnabled_ = false;
 };
 
 // The ball's state folded into one number: position, rotation, velocities and the points.
 std::uint64_t BallChecksum();
+// The ball's state and every active body's (position, rotation, velocities), in one number:
+// what a replay's checks compare, so that an enemy or a crate off its recorded course shows.
+std::uint64_t StateChecksum();
 
 }  // namespace Replays

@@ -83,6 +83,10 @@ void ReplayRecorder::BeginFrame() {
   frameOpen_ = true;
 }
 
+void ReplayRecorder::AfterUpdate() {
+  if (frameOpen_ && recording_) run_.frames.back().updateTimeScale = engine_.clock().timeScale;
+}
+
 engine::Vec2 ReplayRecorder::Steer(engine::Vec2 live) {
   if (frameOpen_ && !run_.frames.empty()) {
     ReplayFrame& f = run_.frames.back();
@@ -113,7 +117,7 @@ void ReplayRecorder::RecordFrame() {
   }
   run_.ghost.push_back(g);
   if (g.time >= nextCheckAt_) {
-    run_.checks.push_back({static_cast<std::uint32_t>(run_.frames.size() - 1), BallChecksum()});
+    run_.checks.push_back({static_cast<std::uint32_t>(run_.frames.size() - 1), StateChecksum()});
     nextCheckAt_ = std::floor(g.time) + 1;
   }
 }
@@ -124,7 +128,7 @@ void ReplayRecorder::EndAttempt() {
   if (run_.frames.empty()) return;
   ReplayHeader& h = run_.header;
   const auto last = static_cast<std::uint32_t>(run_.frames.size() - 1);
-  if (run_.checks.empty() || run_.checks.back().frame != last) run_.checks.push_back({last, BallChecksum()});
+  if (run_.checks.empty() || run_.checks.back().frame != last) run_.checks.push_back({last, StateChecksum()});
   const auto& player = Player::PlayerController::Instance;
   h.result = !player ? ReplayResult::None
              : player->HasWon ? ReplayResult::Won

@@ -36,6 +36,7 @@ class ReplayRecorder : public engine::EngineModule, public Player::SteeringFeed 
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
   void BeginFrame() override;
+  void AfterUpdate() override;
   void EndFrame() override;
   engine::Vec2 Steer(engine::Vec2 live) override;
 

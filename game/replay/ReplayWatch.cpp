@@ -16,10 +16,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
-#include "game/level/SteeringFeed.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/replay/ReplayPlayback.h"
-#include "game/replay/ReplayRecorder.h"
 
 namespace Replays {
 
@@ -53,7 +51,6 @@ std::string ReplayWatch::Watch(Replay replay) {
   if (playback_) return "a run is already being watched";
   if (std::string refused = ReplayPlayback::Refusal(replay, engine_); !refused.empty()) return refused;
   if (!System::LoadingSystem::Instance) return "the game is not running";
-  if (ReplayRecorder* recorder = ReplayRecorder::Instance) recorder->SetEnabled(false);
   System::GameManager::SavesProgress = false;
   wasSimulated_ = engine_.clock().simulated;
   speedIndex_ = 0;
@@ -68,11 +65,9 @@ std::string ReplayWatch::Watch(Replay replay) {
 }
 
 void ReplayWatch::Finish() {
+  // The playback gives the steering back to the recorder and lets it record again.
   playback_.reset();
   controls_ = {};
-  ReplayRecorder* recorder = ReplayRecorder::Instance;
-  if (recorder) recorder->SetEnabled(true);
-  Player::SteeringFeed::Current = recorder;
   System::GameManager::SavesProgress = true;
   engine_.clock().simulated = wasSimulated_;
   engine::Time::SetTimeScale(1);

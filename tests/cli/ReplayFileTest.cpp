@@ -142,7 +142,7 @@ TEST_F(ReplayFileTest, ABrokenOrForeignFileIsRefusedWithOneLine) {
       {"text.replay", "[{\"at\": 0, \"axis\": \"Vertical\", \"value\": 1}]", "not a replay file"},
       {"hand-made.replay", std::string("FRLNRPLY\x01\0\0\0\xff\xff\xff\x1f\0\0\0\0garbage", 27), "256 MB"},
       {"bomb.replay", std::string("FRLNRPLY\x01\0\0\0\xff\xff\xff\x0f\0\0\0\0garbage", 27), "larger than it can hold"},
-      {"garbage.replay", std::string("FRLNRPLY\x01\0\0\0\x40\0\0\0\0\0\0\0garbage", 27), "damaged or cut short"},
+      {"garbage.replay", std::string("FRLNRPLY\x01\0\0\0\x40\0\0\0\0\0\0\0garbage", 27), "does not decode"},
       {"version.replay", Replays::Encode(other), "recorded by Ferrolune 0.0.9"},
       {"elsewhere.replay", Replays::Encode(elsewhere), "Level 99.scene is not in this build"},
       {"ten-million-frames.replay", Repacked([](std::string& f) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,13 +39,87 @@ TEST_P(ReplayFixtureTest, PlaysBackToMatchedWithTheRecordedOutcome) {
   EXPECT_EQ(report["result"], "won");
   EXPECT_EQ(report["points"], recorded.points);
   EXPECT_DOUBLE_EQ(report["levelTime"].get<double>(), recorded.levelTime);
-  EXPECT_EQ(Replays::BallChecksum(), loaded.replay->finalChecksum());
+  EXPECT_EQ(Replays::StateChecksum(), loaded.replay->finalChecksum());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayFixtureTest, ::testing::Values("level1.replay", "level9.replay"),
-                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param).substr(0, 6); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayFixtureTest, ::testing::Values("level1.replay", "level9.replay", "level11.replay"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           const std::string name = param.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
-class ReplayRecordingTest : public GameRunTest {};
+class ReplayRecordingTest : public GameRunTest {
+ protected:
+  // Plays the run's newest replay; its report.
+  engine::OrderedJson PlayBackNewest() {
+    const auto kept = Replays::ReplayStore(data).Recent();
+    EXPECT_FALSE(kept.empty());
+    if (kept.empty()) return {};
+    app::Options p = Options();
+    p.dataDir = data / "play";
+    p.replay = kept.front().string();
+    p.report = (data / "report.json").string();
+    Start(p);
+    EXPECT_EQ(Play(), 0) << run->error();
+    return Report();
+  }
+};
+
+class VaryingFrameTimeTest : public ReplayRecordingTest, public ::testing::WithParamInterface<int> {};
+
+// The frame time of a window, varying frame by frame (1/90 to 1/24 s), the loading frames
+// included: the playback steps the recorded times on a fixed-step run and matches. Level 3's
+// platforms move from the frame the level is loaded; Level 11's rain drops every few frames of
+// the frame count, which the load reached after another number of frames than the playback's.
+TEST_P(VaryingFrameTimeTest, ARunWithAVaryingFrameTimePlaysBack) {
+  app::Options o = Options();
+  o.level = GetParam();
+  o.autopilot = true;
+  o.report = (data / "recorded.json").string();
+  Start(o);
+  std::uint32_t noise = 12345;
+  do {
+    noise = noise * 1664525u + 1013904223u;
+    run->engine().SetNextFrameTime(1.0f / 90 + (1.0f / 24 - 1.0f / 90) * static_cast<float>(noise >> 8) / 16777216.0f);
+  } while (run->Frame());
+  ASSERT_EQ(run->Finish(), 0);
+  const auto recorded = engine::OrderedJson::parse(std::ifstream(data / "recorded.json"));
+  ASSERT_EQ(recorded["result"], "won");
+  const auto played = PlayBackNewest();
+  EXPECT_EQ(played["replay"], "matched");
+  EXPECT_EQ(played["result"], "won");
+  EXPECT_EQ(played["points"], recorded["points"]);
+  EXPECT_EQ(played["levelTime"], recorded["levelTime"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, VaryingFrameTimeTest, ::testing::Values(3, 11),
+                         [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+
+class PauseTest : public ReplayRecordingTest, public ::testing::WithParamInterface<int> {};
+
+// A pause by key and a click on Resume: the window's sounds draw from the random source the
+// enemies draw from (Level 7: seven enemies chasing with a force it draws), and the key stops
+// the time in the middle of its frame, before the routines that move Level 9's platform. The
+// playback clicks nothing: it skips the draws and takes the recorded time scales.
+TEST_P(PauseTest, APauseAndAClickInTheRunPlayBack) {
+  app::Options o = Options();
+  o.level = GetParam();
+  o.autopilot = true;
+  o.inputScript = Script(GetParam() == 7 ? R"([{"at": 5.0, "key": "Escape"}, {"at": 6.0, "press": "ButtonResume"}])"
+                                         : R"([{"at": 8.0, "key": "Escape"}, {"at": 9.5, "press": "ButtonResume"}])");
+  o.report = (data / "recorded.json").string();
+  Start(o);
+  ASSERT_EQ(Play(), 0) << run->error();
+  const auto recorded = engine::OrderedJson::parse(std::ifstream(data / "recorded.json"));
+  const auto played = PlayBackNewest();
+  EXPECT_EQ(played["replay"], "matched");
+  EXPECT_EQ(played["result"], recorded["result"]);
+  EXPECT_EQ(played["points"], recorded["points"]);
+  EXPECT_EQ(played["levelTime"], recorded["levelTime"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PauseTest, ::testing::Values(7, 9),
+                         [](const ::testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
 
 // Two attempts, the first lost, the second restarted from the pause window: each is a replay
 // of its own, and each plays back to its recorded outcome.

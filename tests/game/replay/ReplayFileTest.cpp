@@ -36,6 +36,7 @@ Replay Sample(std::size_t frames) {
     ReplayFrame f;
     f.unscaledDeltaTime = 0.01f + 0.001f * static_cast<float>(i % 7);
     f.timeScale = i % 50 < 5 ? 0.0f : 1.0f;
+    f.updateTimeScale = i % 50 < 6 ? 0.0f : 1.0f;
     f.steering[0] = engine::Vec2(std::sin(static_cast<float>(i)), 1);
     f.steering[1] = engine::Vec2(-1, std::cos(static_cast<float>(i)));
     f.reads = static_cast<std::uint8_t>(i % 3);
@@ -70,6 +71,7 @@ void ExpectSame(const Replay& a, const Replay& b) {
   for (std::size_t i = 0; i < a.frames.size(); ++i) {
     EXPECT_EQ(a.frames[i].unscaledDeltaTime, b.frames[i].unscaledDeltaTime);
     EXPECT_EQ(a.frames[i].timeScale, b.frames[i].timeScale);
+    EXPECT_EQ(a.frames[i].updateTimeScale, b.frames[i].updateTimeScale);
     EXPECT_EQ(a.frames[i].steering[0], b.frames[i].steering[0]);
     EXPECT_EQ(a.frames[i].steering[1], b.frames[i].steering[1]);
     EXPECT_EQ(a.frames[i].reads, b.frames[i].reads);

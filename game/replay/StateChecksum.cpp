@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/GameManager.h"
@@ -22,10 +24,7 @@ struct Fold {
   }
 };
 
-}  // namespace
-
-std::uint64_t BallChecksum() {
-  Fold f;
+void AddBall(Fold& f) {
   if (const auto& ball = Player::PlayerController::Instance) {
     f.Add(ball->transform().position());
     f.Add(ball->transform().rotation());
@@ -35,6 +34,26 @@ std::uint64_t BallChecksum() {
     f.Add(ball->HasWon);
   }
   if (const auto& manager = System::GameManager::Instance) f.Add(manager->Points);
+}
+
+}  // namespace
+
+std::uint64_t BallChecksum() {
+  Fold f;
+  AddBall(f);
+  return f.h;
+}
+
+std::uint64_t StateChecksum() {
+  Fold f;
+  AddBall(f);
+  engine::Engine::Current().world().ForEachObjectOfType<engine::Rigidbody>([&f](engine::Rigidbody& body) {
+    if (!body.gameObject().activeInHierarchy()) return;
+    f.Add(body.transform().position());
+    f.Add(body.transform().rotation());
+    f.Add(body.velocity());
+    f.Add(body.angularVelocity());
+  });
   return f.h;
 }
 
