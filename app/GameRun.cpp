@@ -21,6 +21,7 @@
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayPlayback.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayWatch.h"
 
 namespace app {
 
@@ -117,6 +118,7 @@ GameRun::GameRun(const Options& options) : options_(options), session_(options.l
     playback_ = &engine_->AddModule<Replays::ReplayPlayback>(*engine_, std::move(*replay));
   } else {
     engine_->AddModule<Replays::ReplayRecorder>(*engine_, eo.dataDir);
+    watch_ = &engine_->AddModule<Replays::ReplayWatch>(*engine_);
   }
   engine_->scenes().LoadScene(0);
 }
@@ -136,6 +138,7 @@ bool GameRun::Frame() {
   if (!error_.empty() || engine_->QuitRequested()) return false;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
+  RunUnshownFrames();
   engine_->RunFrame();
   if (!options_.report.empty()) stats_.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   if (const auto& error = engine_->scenes().fatalError()) {
@@ -167,6 +170,15 @@ bool GameRun::Frame() {
   if (options_.frames && engine_->clock().frameCount >= *options_.frames) return false;
   if (options_.autopilot && session_.secondsSinceOutcome(*engine_) >= kAutopilotLinger && !TryAgain()) return false;
   return !engine_->QuitRequested();
+}
+
+// A watched run played faster, or hurried on to a later moment: frames without their render.
+void GameRun::RunUnshownFrames() {
+  if (!watch_) return;
+  const int frames = watch_->FramesBeforeShown();
+  engine_->SetRendering(false);
+  for (int i = 0; i < frames && !engine_->QuitRequested() && watch_->FramesBeforeShown() > 0; ++i) engine_->RunFrame();
+  engine_->SetRendering(true);
 }
 
 bool GameRun::TryAgain() {

@@ -19,6 +19,7 @@ class Engine;
 
 namespace Replays {
 class ReplayPlayback;
+class ReplayWatch;
 }
 
 namespace app {
@@ -57,6 +58,7 @@ class GameRun {
  private:
   // After the autopilot's loss: restarts the level while attempts are left; false when none are.
   bool TryAgain();
+  void RunUnshownFrames();
 
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
@@ -67,6 +69,7 @@ class GameRun {
   int errorStatus_ = 1;  // 2 for a command-line error found while running, 3 for a held autopilot
   Autopilot* autopilot_ = nullptr;
   Replays::ReplayPlayback* playback_ = nullptr;
+  Replays::ReplayWatch* watch_ = nullptr;
   AutopilotWatchdog watchdog_;
   int restartedAfter_ = 0;  // the attempt whose loss already asked for a restart
 };

@@ -23,6 +23,7 @@
 #include "game/menu/MenuTypes.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/ServiceContainer.h"
+#include "game/replay/BestRunGhost.h"
 #include "game/replay/ReplayMoments.h"
 
 namespace Game {
@@ -93,6 +94,7 @@ void RegisterGameTypes(engine::Engine& engine) {
   // The rooms above take part in the moments of the rooms below; the replays take the clocks
   // before the game manager starts the attempt.
   Replays::ConnectLoading();
+  Replays::ConnectGhost();
   System::GameManager::ConnectLoading();
   ConnectLevelElements();
   ConnectInGameEvents();

@@ -15,6 +15,8 @@
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/ServiceContainer.h"
+#include "game/replay/BestRunGhost.h"
+#include "game/replay/ReplayWatch.h"
 
 namespace Game {
 
@@ -39,6 +41,9 @@ void ResetRunState() {
   GUI::Game::CutLetterbox::Instance = {};
   GUI::Menu::MenuSystem::Instance = {};
   GUI::Menu::ConfirmationDialog::Instance = {};
+  Replays::ResetGhost();
+  Replays::ReplayWatch::ReturnToLevelSelect = false;
+  System::GameManager::SavesProgress = true;
 }
 
 }  // namespace Game

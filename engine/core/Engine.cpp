@@ -75,6 +75,12 @@ void Engine::RunFrame() { RunFrame(MeasureFrameTime()); }
 
 void Engine::RunFrame(float unscaledDeltaTime) {
   for (auto& m : modules_) m->BeginFrame();
+  if (worldHeld_) {
+    if (rendering_)
+      for (auto& m : modules_) m->Render();
+    for (auto& m : modules_) m->EndFrame();
+    return;
+  }
 
   Clock& c = clock_;
   c.unscaledDeltaTime = std::clamp(unscaledDeltaTime, 0.0f, kMaxFrameTime);
@@ -98,7 +104,8 @@ void Engine::RunFrame(float unscaledDeltaTime) {
   for (auto& m : modules_) m->AfterUpdate();
   world_.RunScheduler(c.time, c.unscaledTime);
   world_.LateUpdate();
-  for (auto& m : modules_) m->Render();
+  if (rendering_)
+    for (auto& m : modules_) m->Render();
 
   world_.FlushDestroys();
   scenes_->ActivateFinishedLoads();

@@ -88,6 +88,15 @@ class Engine {
   // The next RunFrame() takes dt instead of the fixed or measured frame time, once (a replay
   // plays its recorded frame times).
   void SetNextFrameTime(float dt) { nextFrameTime_ = dt; }
+  // A time set for the next frame, not yet taken by it.
+  bool nextFrameTimeGiven() const { return nextFrameTime_.has_value(); }
+  // Off, frames run without their render step (a replay hurried on to a later moment).
+  void SetRendering(bool on) { rendering_ = on; }
+  bool rendering() const { return rendering_; }
+  // Set by a module's BeginFrame, the frame holds the world: no clocks, steps or behaviour
+  // hooks, only the modules (input, UI, drawing) run (a replay paused).
+  void HoldWorld(bool held) { worldHeld_ = held; }
+  bool worldHeld() const { return worldHeld_; }
 
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -117,6 +126,8 @@ class Engine {
   std::optional<double> lastWallTime_;
   std::optional<float> nextFrameTime_;
   bool quitRequested_ = false;
+  bool rendering_ = true;
+  bool worldHeld_ = false;
   WindowState windowState_;
 };
 

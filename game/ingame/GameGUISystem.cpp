@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "game/level/PlayerController.h"
+#include "game/replay/ReplayWatch.h"
 
 namespace GUI::Game {
 
@@ -26,6 +27,7 @@ void GameGUISystem::Awake() {
       {&Lose, back(Lose), {0, 0}, SOUND_BACK},
   };
   StartWindows();
+  if (Replays::ReplayWatch::Watching() && Main.CanvasObj) Main.CanvasObj->SetEnabled(false);
   // Every button pulses and clicks, after its window's own listener.
   AddPressFeedback(SOUND_PRESS, "", false);
 
@@ -39,6 +41,8 @@ void GameGUISystem::OnDestroy() {
 }
 
 void GameGUISystem::Update() {
+  // A watched run has its own controls and back key.
+  if (Replays::ReplayWatch::Watching()) return;
   PauseWhenAway();
   // The pad's Start pauses and resumes as the back key does, and does nothing in the others.
   const bool start = engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start) &&

@@ -1,5 +1,7 @@
 #include "game/ingame/GameWin.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/SceneSystem.h"
+#include "game/replay/BestRunGhost.h"
 
 namespace GUI::Game {
 
@@ -31,6 +34,18 @@ std::int32_t CodePoints(const std::string& s) {
 std::string GameWin::ResultText(std::int32_t points, double seconds) {
   return "Level complete\n" + fmt::format("Points: {:<20}\n", points) +
          fmt::format("Time: {:<20}\n", FormatUpToTwoDecimals(seconds) + "s");
+}
+
+std::string GameWin::DifferenceText(double seconds) {
+  const double hundredths = std::round(seconds * 100);
+  // The minus sign (U+2212), as wide as the plus.
+  const char* sign = hundredths < 0 ? "\xE2\x88\x92" : "+";
+  return fmt::format("{}{:.2f} s", sign, std::abs(hundredths) / 100);
+}
+
+std::string GameWin::BestLine(double runTime, const std::optional<double>& bestTime) {
+  if (!bestTime || !std::isfinite(*bestTime) || *bestTime < 0 || !std::isfinite(runTime)) return {};
+  return "vs best: " + DifferenceText(runTime - *bestTime) + "\n";
 }
 
 void GameWin::Initialize() {
@@ -93,6 +108,7 @@ void GameWin::DisplayWin() {
 
   engine::Ref<engine::Text> label = TextMiddlePanel;
   label->text = ResultText(manager.Points, runTime);
+  if (const auto& best = Replays::BestAtStart()) label->text += BestLine(runTime, best->levelTime);
   if (!manager.ProgressSaved) label->text += std::string(System::SaveSystem::NOT_SAVED_TEXT) + "\n";
   if (BadgeNewBest) BadgeNewBest->SetActive(manager.NewBest);
   auto reveal = std::make_shared<Reveal>();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +36,10 @@ class GameWin : public GUIBase, public IReturnable {
 
   // The middle panel's text for a run.
   static std::string ResultText(std::int32_t points, double seconds);
+  // The run's time against the best run's, to the hundredth: "−1.24 s" ahead, "+0.80 s" behind.
+  static std::string DifferenceText(double seconds);
+  // The middle panel's line for it, when the level had a won best run before this win.
+  static std::string BestLine(double runTime, const std::optional<double>& bestTime);
 
   static void Describe(engine::RecordFields<GameWin>& f) {
     DescribeBase(f);

@@ -201,6 +201,10 @@ LevelData GameManager::SaveLevelData() {
   manager.NewBest = wonBefore && (manager.Points > old.Points || (manager.Points == old.Points && elapsed < old.Time));
 
   const LevelData result(points, time);
+  if (!SavesProgress) {
+    manager.NewBest = false;
+    return result;
+  }
   EntryAt(data, scene) = result;
   data.Points = SaturatingAdd(data.Points, manager.Points);
   if (LoadingSystem::Instance->CanLoadNextLevel()) EntryAt(data, scene + 1).Unlocked = true;

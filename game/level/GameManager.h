@@ -43,6 +43,8 @@ struct PostProcessingVolume {
 class GameManager : public engine::Behaviour {
  public:
   static inline engine::Ref<GameManager> Instance;
+  // Off while a recorded run is watched: its win is shown, never written to the save.
+  static inline bool SavesProgress = true;
 
   // The moments of a level attempt, for the rooms above that take part in it, each fired where
   // the attempt reaches it: the level's elements (grass, enemies) and the in-game windows.

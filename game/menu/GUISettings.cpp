@@ -16,6 +16,7 @@
 #include "game/menu/MenuPalette.h"
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveSystem.h"
+#include "game/replay/BestRunGhost.h"
 
 namespace GUI::Menu {
 
@@ -40,6 +41,7 @@ int Rounded(float value) { return static_cast<int>(std::lround(value)); }
 void GUISettings::Awake() {
   SetAudioSettings();
   SetGraphicsSettings();
+  SetPlaySettings();
   SetSaveSettings();
   SetSavedValues();
 }
@@ -99,6 +101,17 @@ void GUISettings::AddSwitch(SettingPrefab& widget, const std::string& key, const
   });
 }
 
+// The ghost of the best run: stored only, read when a level starts.
+void GUISettings::SetPlaySettings() {
+  SettingPrefab& widget = Play.Ghost;
+  if (widget.Slider) SetSliderClamp(*widget.Slider, 0, 1);
+  OnChange(widget, [&widget](float value) {
+    const int a = Rounded(value);
+    SetLabel(widget, "Best Run Ghost (" + GetBool(a) + ")");
+    SaveSetting(Replays::kGhostPreference, a);
+  });
+}
+
 void GUISettings::SetSaveSettings() {
   if (Save.DeleteSaveButton) Save.DeleteSaveButton->onClick.AddListener([this] { AskToDeleteSave(); });
 }
@@ -118,6 +131,7 @@ void GUISettings::SetSavedValues() {
   SetValue(Graphics.PPDOF, static_cast<float>(LoadSettingInt("DepthOfField")));
   SetValue(Graphics.PPMB, static_cast<float>(LoadSettingInt("MotionBlur")));
   SetValue(Graphics.PPVignette, static_cast<float>(LoadSettingInt("Vignette")));
+  SetValue(Play.Ghost, Replays::GhostShown() ? 1.0f : 0.0f);
 }
 
 void GUISettings::SetSliderClamp(engine::Slider& slider, int min, int max) {

@@ -1,6 +1,6 @@
 #pragma once
-// The widgets of the settings window: volume, music, quality preset, render scale and the
-// four post-processing switches, each a slider with a label whose value is applied at once
+// The widgets of the settings window: volume, music, quality preset, render scale, the four
+// post-processing switches and the best run's ghost, each a slider with a label whose value is applied at once
 // and stored under its preference key, and the button that deletes the save.
 
 #include <string>
@@ -51,6 +51,11 @@ class GUISettings : public engine::Behaviour {
       f.Field("PPVignette", &SettingsGraphics::PPVignette);
     }
   };
+  struct SettingsPlay {
+    SettingPrefab Ghost;
+
+    static void Describe(engine::RecordFields<SettingsPlay>& f) { f.Field("Ghost", &SettingsPlay::Ghost); }
+  };
   struct SettingsSave {
     engine::Ref<engine::Button> DeleteSaveButton;
 
@@ -59,6 +64,7 @@ class GUISettings : public engine::Behaviour {
 
   SettingsAudio Audio;
   SettingsGraphics Graphics;
+  SettingsPlay Play;
   SettingsSave Save;
 
   // The four start steps, in order.
@@ -66,6 +72,7 @@ class GUISettings : public engine::Behaviour {
 
   void SetAudioSettings();
   void SetGraphicsSettings();
+  void SetPlaySettings();
   void SetSaveSettings();
   void SetSavedValues();
 

@@ -1,5 +1,8 @@
 #include "game/menu/MenuLevelSelect.h"
 
+#include <cstdio>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
@@ -13,6 +16,8 @@
 #include "game/progress/LoadingSystem.h"
 #include "game/progress/SaveRecord.h"
 #include "game/progress/SceneSystem.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayWatch.h"
 
 namespace GUI::Menu {
 
@@ -78,11 +83,36 @@ void MenuLevelSelect::CreateLevelButton(const System::SceneData& scene) {
     SetOverlay(root, false);
   }
 
+  if (i < _saveData.LevelDataArray.size() && _saveData.LevelDataArray[i].Unlocked) AddWatch(root, scene.Index);
+
   const engine::Ref<engine::GameObject> button = &copy;
   if (auto* b = copy.GetComponent<engine::Button>())
     b->onClick.AddListener([this, index = scene.Index, button] {
       if (button) OnLevelClicked(index, *button);
     });
+}
+
+// A level with a kept best run offers to watch it.
+void MenuLevelSelect::AddWatch(engine::Transform& card, std::int32_t index) {
+  engine::Transform* watch = ChildAt(card, {2});
+  auto* recorder = Replays::ReplayRecorder::Instance;
+  if (!watch || !recorder || !Replays::ReplayWatch::Instance) return;
+  const std::string scene = engine::Engine::Current().scenes().PathOf(index);
+  if (!recorder->store().HasBest(scene)) return;
+  watch->gameObject().SetActive(true);
+  if (auto* b = watch->gameObject().GetComponent<engine::Button>()) b->onClick.AddListener([scene] { OnWatchClicked(scene); });
+}
+
+void MenuLevelSelect::OnWatchClicked(const std::string& scene) {
+  auto* recorder = Replays::ReplayRecorder::Instance;
+  auto* watch = Replays::ReplayWatch::Instance;
+  if (!recorder || !watch || Replays::ReplayWatch::Watching()) return;
+  std::string problem;
+  std::optional<Replays::Replay> best = recorder->store().LoadBest(scene, &problem);
+  if (best) problem = watch->Watch(std::move(*best));
+  if (problem.empty()) return;
+  std::fprintf(stderr, "ferrolune: the best run of %s cannot be watched: %s\n", scene.c_str(), problem.c_str());
+  MenuSystem::Instance->PlaySound(MenuSystem::SOUND_REFUSE);
 }
 
 void MenuLevelSelect::OnLevelClicked(std::int32_t index, engine::GameObject& button) const {

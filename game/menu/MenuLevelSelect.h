@@ -1,7 +1,8 @@
 #pragma once
 // The level select: one button per level of the build, in build order, with its number, name,
 // best points and time, or why it cannot be played. A playable level loads behind the cover;
-// another one shows its lock and plays the refusal sound.
+// another one shows its lock and plays the refusal sound. A level with a kept best run offers
+// "Watch", which plays that run.
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace GUI::Menu {
 
@@ -55,6 +57,8 @@ class MenuLevelSelect : public GUIBase, public IReturnable {
  private:
   void CreateLevelButton(const System::SceneData& scene);
   void OnLevelClicked(std::int32_t index, engine::GameObject& button) const;
+  void AddWatch(engine::Transform& card, std::int32_t index);
+  static void OnWatchClicked(const std::string& scene);
 
   // The save as the list was built; the click handlers decide on it.
   System::SaveData _saveData;

@@ -10,6 +10,7 @@
 #include "game/menu/ConfirmationDialog.h"
 #include "game/progress/SaveRecord.h"
 #include "game/progress/ServiceContainer.h"
+#include "game/replay/ReplayWatch.h"
 
 namespace GUI::Menu {
 
@@ -60,6 +61,11 @@ void MenuSystem::Awake() {
   };
   StartWindows();
   StartEntrance();
+  // Back from watching a run: the level select it was started from.
+  if (Replays::ReplayWatch::ReturnToLevelSelect) {
+    Replays::ReplayWatch::ReturnToLevelSelect = false;
+    Open(Window::LevelSelect);
+  }
   // The shop's item panels ("Shop…") neither pulse nor click; the click goes over what plays,
   // so that the refusal or the purchase chime the same click started is not cut off.
   AddPressFeedback(SOUND_PRESS, "Shop", true);

@@ -34,6 +34,7 @@ void RegisterMenuTypes(engine::Registry& registry) {
   registry.Register<GUISettings>("GUISettings")
       .Field("Audio", &GUISettings::Audio)
       .Field("Graphics", &GUISettings::Graphics)
+      .Field("Play", &GUISettings::Play)
       .Field("Save", &GUISettings::Save);
   registry.Register<GUIControls>("GUIControls")
       .Field("Sensitivity", &GUIControls::Sensitivity)

@@ -28,6 +28,7 @@ ReplayPlayback::ReplayPlayback(engine::Engine& engine, Replay replay) : engine_(
 }
 
 ReplayPlayback::~ReplayPlayback() {
+  engine_.HoldWorld(false);
   if (Player::SteeringFeed::Current == this) Player::SteeringFeed::Current = previousFeed_;
   if (begun_) Accessibility::ClearReducedMotionOverride();
   if (auto* recorder = ReplayRecorder::Instance; recorder && recorderWasEnabled_) recorder->SetEnabled(true);
@@ -74,7 +75,7 @@ void ReplayPlayback::BeginAttempt() {
   Accessibility::OverrideReducedMotion(h.reducedMotion);
   begun_ = playing_ = true;
   next_ = nextCheck_ = 0;
-  engine_.SetNextFrameTime(replay_.frames.front().unscaledDeltaTime);
+  GiveNextFrameTime();
 }
 
 void ReplayPlayback::BeginFrame() {
@@ -89,6 +90,11 @@ void ReplayPlayback::BeginFrame() {
     return;
   }
   if (!playing_) return;
+  // Held or not as the frame's time was given: a hold asked for during a frame starts with the next.
+  if (nextHeld_ && !frameHeld_) drawsAtHold_ = engine_.random().draws();
+  frameHeld_ = nextHeld_;
+  engine_.HoldWorld(frameHeld_);
+  if (frameHeld_) return;
   const ReplayFrame& f = replay_.frames[next_];
   c.timeScale = f.timeScale;
   reads_ = 0;
@@ -113,6 +119,15 @@ engine::Vec2 ReplayPlayback::Steer(engine::Vec2 /*live*/) {
 float ReplayPlayback::Push(float /*live*/) { return replay_.header.steeringPush; }
 
 void ReplayPlayback::EndFrame() {
+  if (frameHeld_ && playing_) {
+    // The held frame did not happen for the world; the draws of its sounds go back.
+    if (!hold_) {
+      engine_.random().Seed(replay_.header.seed);
+      engine_.random().Skip(drawsAtHold_);
+    }
+    GiveNextFrameTime();
+    return;
+  }
   if (!frameOpen_) return;
   frameOpen_ = false;
   Check();
@@ -121,7 +136,26 @@ void ReplayPlayback::EndFrame() {
     playing_ = false;
     return;
   }
-  engine_.SetNextFrameTime(replay_.frames[next_].unscaledDeltaTime);
+  GiveNextFrameTime();
+}
+
+void ReplayPlayback::GiveNextFrameTime() {
+  nextHeld_ = hold_;
+  engine_.SetNextFrameTime(nextHeld_ ? 0 : replay_.frames[next_].unscaledDeltaTime);
+}
+
+void ReplayPlayback::Hold(bool held) {
+  hold_ = held;
+  // Between frames (the next one's time not yet taken) the next frame is held or played already.
+  if (playing_ && next_ < replay_.frames.size() && engine_.nextFrameTimeGiven()) GiveNextFrameTime();
+}
+
+void ReplayPlayback::Restart() {
+  begun_ = playing_ = frameOpen_ = frameHeld_ = nextHeld_ = false;
+  engine_.HoldWorld(false);
+  next_ = nextCheck_ = 0;
+  divergedAt_.reset();
+  Start();
 }
 
 void ReplayPlayback::Check() {

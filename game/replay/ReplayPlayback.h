@@ -56,8 +56,18 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   // Called by the loading system's level-loaded moment: the attempt begins.
   void BeginAttempt();
 
+  // Held, frames pass without taking a recorded frame: the world holds (no time, steps or
+  // hooks; the UI and drawing go on) and the random source is put back as it was. Asked for
+  // during a frame, it takes effect at the next one.
+  void Hold(bool held);
+  bool held() const { return hold_; }
+  // From the first recorded frame again: the level reloads and the attempt begins anew.
+  void Restart();
+
  private:
   void Check();
+  // The next frame's time: the recorded one, or none while held.
+  void GiveNextFrameTime();
 
   engine::Engine& engine_;
   Replay replay_;
@@ -68,6 +78,10 @@ class ReplayPlayback : public engine::EngineModule, public Player::SteeringFeed 
   std::size_t nextCheck_ = 0;  // the next checksum to compare
   int reads_ = 0;             // steering reads in this frame
   std::optional<std::size_t> divergedAt_;
+  bool hold_ = false;
+  bool frameHeld_ = false;         // this frame is held
+  bool nextHeld_ = false;          // the next frame is held (its time was given as 0)
+  std::uint64_t drawsAtHold_ = 0;  // the random source when the hold began
   Player::SteeringFeed* previousFeed_ = nullptr;
   bool recorderWasEnabled_ = false;
 };

@@ -157,7 +157,10 @@ TEST_F(MenuRunTest, TheSettingsSlidersApplyShowAndStoreTheirValues) {
   Click(area(s.Graphics.QualityPreset, 0.99f));
   for (const auto* widget : {&s.Graphics.PPCA, &s.Graphics.PPDOF, &s.Graphics.PPMB, &s.Graphics.PPVignette})
     Click(area(*widget, 0.99f));
+  EXPECT_EQ(s.Play.Ghost.Text->text, "Best Run Ghost (Enabled)");  // on until switched off
+  Click(area(s.Play.Ghost, 0.001f));
   Frames(2);
+  EXPECT_EQ(s.Play.Ghost.Text->text, "Best Run Ghost (Disabled)");
   EXPECT_EQ(s.Audio.Music.Text->text, "Music Off");
   const int top = engine::QualitySettings::count() - 1;
   EXPECT_EQ(s.Graphics.QualityPreset.Text->text, "Preset (" + engine::QualitySettings::names().back() + ")");
@@ -171,6 +174,7 @@ TEST_F(MenuRunTest, TheSettingsSlidersApplyShowAndStoreTheirValues) {
     EXPECT_TRUE(prefs.contains(key)) << key << " in " << prefs.dump();
   EXPECT_EQ(prefs.at("Preset"), top);
   EXPECT_EQ(prefs.at("MotionBlur"), 1);
+  EXPECT_EQ(prefs.at("Ghost"), 0);
 }
 
 TEST_F(MenuRunTest, DeletingTheSaveReloadsTheMenuOnAFreshSave) {

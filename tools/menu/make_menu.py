@@ -258,6 +258,7 @@ def settings_window():
         ("DepthOfField", "Depth of Field (Disabled)", 0, 0, 1, True, "ppdof"),
         ("MotionBlur", "Motion Blur (Disabled)", 0, 0, 1, True, "ppmb"),
         ("Vignette", "Vignette (Disabled)", 0, 0, 1, True, "ppvignette"),
+        ("Ghost", "Best Run Ghost (Enabled)", 1, 0, 1, True, "ghost"),
     ]
     cells = [slider_setting(*s) for s in settings]
     cells.append(obj("DeleteSaveButton", [rect(size=(560, 150)), image(ROSE, 30), {"type": "Button"}],
@@ -302,6 +303,7 @@ def settings_window():
         "Audio": {"Volume": widget("volume"), "Music": widget("music")},
         "Graphics": {"QualityPreset": widget("preset"), "RenderScale": widget("renderScale"), "PPCA": widget("ppca"),
                      "PPDOF": widget("ppdof"), "PPMB": widget("ppmb"), "PPVignette": widget("ppvignette")},
+        "Play": {"Ghost": widget("ghost")},
         "Save": {"DeleteSaveButton": {"ref": "deleteSave"}},
     }
     gui_controls = {
@@ -384,7 +386,9 @@ def level_button():
             obj("Statistics", [stretch(40, 30, 136, 24), text("", 40, INK, "UpperLeft", False, False)])]),
         obj("Lock", [stretch(), image("#1B3350B0", 40, raycast=False)], [
             obj("Icon", [rect(size=(120, 120), pos=(0, 30)), image(WHITE, raycast=False, texture="textures/Lock.png")]),
-            obj("Caption", [rect(size=(400, 60), pos=(0, -70)), text("Locked", 44, WHITE, "MiddleCenter", True)])])])
+            obj("Caption", [rect(size=(400, 60), pos=(0, -70)), text("Locked", 44, WHITE, "MiddleCenter", True)])]),
+        obj("ButtonWatch", [rect((1, 0), (190, 80), (-26, 24), pivot=(1, 0)), image(GOLD, 40), {"type": "Button"}],
+            [label("Watch", 40, INK)], active=False)])
 
 
 def shop_item():
@@ -529,7 +533,8 @@ PREFAB_HEADERS = {
     "LevelButton": "// One button of the level select, written by tools/menu/make_menu.py. The code expects:\n"
                    "// root: button and image (the level colour); Content/Header/Number and Content/Header/Name hold\n"
                    "// the number and name labels, Content/Statistics the statistics; Lock (child 1) is the lock\n"
-                   "// overlay, shown in the template.\n",
+                   "// overlay, shown in the template; ButtonWatch (child 2), hidden in the template, plays the\n"
+                   "// level's best run.\n",
     "ShopItem": "// One item panel of the skin shop, written by tools/menu/make_menu.py. The code expects:\n"
                 "// root: button, with the preview raw image below Card/Background; Card children 0-3 hold the\n"
                 "// name, the background image, the price and the description; Overlay (child 1) is tinted by\n"

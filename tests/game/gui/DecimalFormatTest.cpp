@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "game/gui/DecimalFormat.h"
 #include "game/ingame/GameWin.h"
 
@@ -32,6 +35,28 @@ TEST(DecimalFormat, ResultTextPadsPointsAndTimeToTwentyCharacters) {
   EXPECT_NE(GameWin::ResultText(0, 7.456).find("Time: 7.46s "), std::string::npos);
   // Values longer than the field are not cut; like the rest, they keep 15 significant digits.
   EXPECT_NE(GameWin::ResultText(0, 1234567890123456789012.0).find("Time: 1234567890123460000000s\n"), std::string::npos);
+}
+
+// Ahead of the best with the minus sign (U+2212), behind it with a plus, to the hundredth.
+TEST(DecimalFormat, TheDifferenceAgainstTheBestRunIsSignedToTheHundredth) {
+  const std::string minus = "\xE2\x88\x92";
+  struct Case {
+    double seconds;
+    std::string text;
+  };
+  const Case cases[] = {
+      {-1.24, minus + "1.24 s"}, {0.8, "+0.80 s"},     {0, "+0.00 s"},          {-0.004, "+0.00 s"},
+      {-0.006, minus + "0.01 s"}, {0.005, "+0.01 s"},  {125.456, "+125.46 s"}, {-60, minus + "60.00 s"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameWin::DifferenceText(c.seconds), c.text) << c.seconds;
+}
+
+TEST(DecimalFormat, TheBestLineNeedsAWonBestRun) {
+  EXPECT_EQ(GameWin::BestLine(10, 11.24), "vs best: \xE2\x88\x92" "1.24 s\n");
+  EXPECT_EQ(GameWin::BestLine(12.5, 11.7), "vs best: +0.80 s\n");
+  EXPECT_EQ(GameWin::BestLine(12.5, std::nullopt), "");
+  EXPECT_EQ(GameWin::BestLine(12.5, -1), "");  // a best that was never won has no time
+  EXPECT_EQ(GameWin::BestLine(12.5, std::numeric_limits<double>::quiet_NaN()), "");
 }
 
 }  // namespace
