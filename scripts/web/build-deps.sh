@@ -125,13 +125,6 @@ if ! built fmt; then
   mark_built fmt
 fi
 
-if ! built freetype; then
-  freetype=$(fetch freetype)
-  cmake_build freetype "$freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  mark_built freetype
-fi
-
 if ! built zlib; then
   zlib=$(fetch zlib)
   log "zlib"
@@ -140,6 +133,16 @@ if ! built zlib; then
   (cd "$zlib" && run_logged zlib emmake make -j"$jobs" libz.a)
   (cd "$zlib" && run_logged zlib emmake make install)
   mark_built zlib
+fi
+
+# FreeType reads gzip fonts with the zlib above: its own bundled copy would define the same
+# symbols a second time in the link.
+if ! built freetype; then
+  freetype=$(fetch freetype)
+  cmake_build freetype "$freetype" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  mark_built freetype
 fi
 
 if ! built ogg; then
