@@ -20,12 +20,6 @@ namespace {
 
 class ControlsPageTest : public MenuRunTest {
  protected:
-  void Key(engine::KeyCode key) {
-    engine::ScriptedEvent e;
-    e.kind = engine::ScriptedEvent::Kind::Key;
-    e.key = key;
-    Send(e);
-  }
   static engine::Selectable* Focused() { return engine::UiModule::Current()->navigation().focused(); }
   static GUI::Menu::SettingsPages& Pages() {
     return *Find("Settings")->GetComponent<GUI::Menu::SettingsPages>();

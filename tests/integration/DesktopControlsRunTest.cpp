@@ -19,12 +19,6 @@ using GameWindow = GUI::Game::GameGUISystem::Window;
 
 class DesktopControlsTest : public MenuRunTest {
  protected:
-  void Key(engine::KeyCode key) {
-    engine::ScriptedEvent e;
-    e.kind = engine::ScriptedEvent::Kind::Key;
-    e.key = key;
-    Send(e);
-  }
   void Pad(engine::GamepadButton button) {
     engine::ScriptedEvent e;
     e.kind = engine::ScriptedEvent::Kind::Pad;

@@ -85,12 +85,13 @@ class MenuRunTest : public GameRunTest {
     e.name = button;
     Send(e);
   }
-  void Back() {
+  void Key(engine::KeyCode key) {
     engine::ScriptedEvent e;
     e.kind = engine::ScriptedEvent::Kind::Key;
-    e.key = engine::KeyCode::Escape;
+    e.key = key;
     Send(e);
   }
+  void Back() { Key(engine::KeyCode::Escape); }
   void Click(const engine::Vec2& at) {
     engine::ScriptedEvent e;
     e.kind = engine::ScriptedEvent::Kind::Click;
